@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+
+namespace catalogue {
+
+// Orders the first n rows of three parallel columns by name (OrdinalCompare), moving each row's
+// description and CD code with it. The order of equal names is the one of the classic exchange
+// sort (compare row i with every later row, swap when strictly greater); saved result orders
+// depend on it.
+void SortResultList(std::span<std::string> names, std::span<std::string> descriptions,
+    std::span<std::string> cdCodes, std::size_t n);
+
+}

@@ -1,0 +1,43 @@
+#include "stringops.h"
+
+#include <algorithm>
+
+namespace catalogue {
+
+std::string SubString(std::string_view s, std::ptrdiff_t start, std::ptrdiff_t count)
+{
+    const auto length = static_cast<std::ptrdiff_t>(s.size());
+    start = std::max<std::ptrdiff_t>(start, 1);
+    if (start > length || count < 0)
+        return {};
+    const std::ptrdiff_t available = length - start + 1;
+    return std::string(s.substr(static_cast<std::size_t>(start - 1),
+        static_cast<std::size_t>(std::min(count, available))));
+}
+
+std::size_t FirstPos(std::string_view pattern, std::string_view s)
+{
+    if (pattern.empty() || s.empty())
+        return 0;
+    const auto at = s.find(pattern);
+    return at == std::string_view::npos ? 0 : at + 1;
+}
+
+std::string AsciiLower(std::string_view s)
+{
+    std::string lowered(s);
+    for (char& c : lowered) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lowered;
+}
+
+int OrdinalCompare(std::string_view a, std::string_view b)
+{
+    // char_traits<char> compares as unsigned bytes, like memcmp.
+    const int order = a.compare(b);
+    return (order > 0) - (order < 0);
+}
+
+}

@@ -1,0 +1,60 @@
+#include "stringops.h"
+
+#include <gtest/gtest.h>
+
+using namespace catalogue;
+
+TEST(SubString, ClampsLikeTheCatalogueRulesExpect)
+{
+    struct Case {
+        const char* name;
+        std::ptrdiff_t start, count;
+        const char* expected;
+    };
+    const Case cases[] = {
+        { "inside", 2, 3, "bcd" },
+        { "count runs past the end", 4, 100, "def" },
+        { "start below one keeps the count", 0, 2, "ab" },
+        { "negative start keeps the count", -5, 3, "abc" },
+        { "start just past the end", 7, 1, "" },
+        { "start far past the end", 100, 1, "" },
+        { "negative count", 2, -1, "" },
+        { "zero count", 2, 0, "" },
+        { "last character", 6, 1, "f" },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SubString("abcdef", c.start, c.count), c.expected) << c.name;
+    EXPECT_EQ(SubString("", 1, 5), "");
+}
+
+TEST(FirstPos, CountsFromOneAndGivesZeroWhenAbsent)
+{
+    EXPECT_EQ(FirstPos("b", "abcb"), 2u);
+    EXPECT_EQ(FirstPos("abc", "abc"), 1u);
+    EXPECT_EQ(FirstPos("x", "abc"), 0u);
+    EXPECT_EQ(FirstPos("", "abc"), 0u);
+    EXPECT_EQ(FirstPos("a", ""), 0u);
+    EXPECT_EQ(FirstPos("abcd", "abc"), 0u);
+}
+
+TEST(AsciiLower, LowersOnlyAtoZ)
+{
+    EXPECT_EQ(AsciiLower("AZaz09@[`{"), "azaz09@[`{");
+    // Windows-1250 capitals with diacritics (A-circumflex, S-cedilla) stay as stored.
+    EXPECT_EQ(AsciiLower("\xC2\xAA"
+                         "B"),
+        "\xC2\xAA"
+        "b");
+}
+
+TEST(OrdinalCompare, ComparesUnsignedBytesAndPutsPrefixesFirst)
+{
+    EXPECT_LT(OrdinalCompare("Beta", "alpha"), 0) << "capitals sort before small letters";
+    EXPECT_LT(OrdinalCompare("Edit", "Editor"), 0) << "a prefix sorts first";
+    EXPECT_LT(OrdinalCompare("Editor 2", "Editor2"), 0);
+    EXPECT_GT(OrdinalCompare("\xE2", "z"), 0) << "bytes from 128 on sort after ASCII";
+    EXPECT_EQ(OrdinalCompare("same", "same"), 0);
+    EXPECT_EQ(OrdinalCompare("", ""), 0);
+    EXPECT_EQ(OrdinalCompare("b", "a"), 1);
+    EXPECT_EQ(OrdinalCompare("a", "b"), -1);
+}
