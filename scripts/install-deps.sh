@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xdotool x11-utils xauth fonts-dejavu-core
+    xvfb xdotool x11-utils xauth fonts-liberation2
 )
 
 missing=()

@@ -1,0 +1,73 @@
+#include "dialogs.h"
+
+#include "textcodec.h"
+
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <exception>
+
+namespace shell {
+
+Dialogs::Dialogs(QString applicationTitle)
+    : m_title(std::move(applicationTitle))
+{
+}
+
+void Dialogs::showError(std::string_view text)
+{
+    show(QStringLiteral("Error"), DisplayText(text), Icon::Stop);
+}
+
+void Dialogs::showMessage(std::string_view text)
+{
+    show(m_title, DisplayText(text), Icon::None);
+}
+
+void Dialogs::runReportingErrors(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        show(m_title, errorReportText(error.what()), Icon::Stop);
+    }
+}
+
+void Dialogs::showApplicationError(
+    std::string_view kind, std::string_view module, const void* address, std::string_view text)
+{
+    show(QStringLiteral("Application Error"), applicationErrorText(kind, module, address, text),
+        Icon::Stop);
+}
+
+QString Dialogs::errorReportText(std::string_view text)
+{
+    QString shown = DisplayText(text);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        shown += QLatin1Char('.');
+    return shown;
+}
+
+QString Dialogs::applicationErrorText(
+    std::string_view kind, std::string_view module, const void* address, std::string_view text)
+{
+    return QString::asprintf("Exception %s in module %s at %p.\n", std::string(kind).c_str(),
+               std::string(module).c_str(), address)
+        + DisplayText(text) + QLatin1Char('.');
+}
+
+void Dialogs::show(const QString& caption, const QString& text, Icon icon)
+{
+    QMessageBox box(icon == Icon::Stop ? QMessageBox::Critical : QMessageBox::NoIcon, caption, text,
+        QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.setEscapeButton(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
+    box.adjustSize();
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        box.move(screen->availableGeometry().center() - box.rect().center());
+    box.exec();
+}
+
+}

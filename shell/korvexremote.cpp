@@ -1,0 +1,196 @@
+#include "korvexremote.h"
+
+#include "dialogs.h"
+#include "listbox.h"
+#include "textcodec.h"
+
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace shell {
+
+namespace {
+
+    // The window was laid out for this face. Where it is missing, a face of Arial's widths
+    // keeps the captions inside their fixed places; wider sans-serif faces would cut them.
+    QFont windowFont(int pixelHeight, bool bold)
+    {
+        QFont font(QStringLiteral("MS Sans Serif"));
+        font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+            QStringLiteral("Arial") });
+        font.setStyleHint(QFont::SansSerif);
+        font.setPixelSize(pixelHeight);
+        font.setBold(bold);
+        return font;
+    }
+
+    template <typename Control>
+    Control* place(QWidget* parent, const char* name, QRect geometry)
+    {
+        auto* control = new Control(parent);
+        control->setObjectName(QLatin1String(name));
+        control->setGeometry(geometry);
+        return control;
+    }
+
+    bool isEnter(const QKeyEvent* key)
+    {
+        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+    }
+
+}
+
+TMainRemote::TMainRemote(
+    const platform::Files& files, std::string catalogPath, Dialogs& dialogs, QWidget* parent)
+    : QWidget(parent,
+        Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
+            | Qt::WindowContextHelpButtonHint)
+    , m_files(files)
+    , m_catalogPath(std::move(catalogPath))
+    , m_dialogs(dialogs)
+{
+    setObjectName(QStringLiteral("MainRemote"));
+    setWindowTitle(QStringLiteral("KORVEX Remote"));
+    setFont(windowFont(11, false));
+    setFixedSize(399, 450);
+    move(305, 120);
+
+    createControls();
+    m_cdCaption = std::make_unique<LabelCaption>(*txtCD, LabelCaption::Width::FollowsText);
+    m_descriptionCaption = std::make_unique<LabelCaption>(*txtDescriere, LabelCaption::Width::Fixed);
+    m_results = std::make_unique<catalogue::ResultList>(
+        *ListaProg, *m_cdCaption, *m_descriptionCaption, m_dialogs);
+    connectHandlers();
+    setUpKeys();
+}
+
+void TMainRemote::createControls()
+{
+    const QFont bold13 = windowFont(13, true);
+
+    lblCauta = place<QLabel>(this, "lblCauta", { 8, 16, 55, 16 });
+    lblCauta->setText(QStringLiteral("Cautare"));
+    lblCauta->setFont(bold13);
+
+    TextCaut = place<QLineEdit>(this, "TextCaut", { 68, 12, 227, 24 });
+    TextCaut->setFont(windowFont(13, false));
+
+    btnCauta = place<QPushButton>(this, "btnCauta", { 312, 12, 83, 25 });
+    btnCauta->setText(QStringLiteral("&Cauta"));
+    btnCauta->setDefault(true);
+
+    DescCheck = place<QCheckBox>(this, "DescCheck", { 18, 48, 177, 17 });
+    DescCheck->setText(QStringLiteral("Cautare si in descrieri"));
+    DescCheck->setFont(bold13);
+
+    btnSortare = place<QPushButton>(this, "btnSortare", { 216, 48, 83, 25 });
+    btnSortare->setText(QStringLiteral("&Sortare"));
+
+    btnIesire = place<QPushButton>(this, "btnIesire", { 312, 48, 83, 25 });
+    btnIesire->setText(QStringLiteral("&Iesire"));
+
+    ListaProg = place<ListBox>(this, "ListaProg", { 8, 92, 381, 251 });
+
+    lblCD = place<QLabel>(this, "lblCD", { 8, 352, 26, 16 });
+    lblCD->setText(QStringLiteral("CD:"));
+    lblCD->setFont(bold13);
+
+    NumarCD = place<QFrame>(this, "NumarCD", { 38, 350, 99, 19 });
+    NumarCD->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    txtCD = place<QLabel>(this, "txtCD", { 40, 352, 3, 13 });
+
+    txtDescriere = place<QLabel>(this, "txtDescriere", { 14, 374, 376, 65 });
+    txtDescriere->setFixedSize(376, 65);
+    txtDescriere->setWordWrap(true);
+    txtDescriere->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    for (QWidget* label : { static_cast<QWidget*>(lblCauta), static_cast<QWidget*>(lblCD),
+             static_cast<QWidget*>(txtCD), static_cast<QWidget*>(txtDescriere) })
+        label->setFocusPolicy(Qt::NoFocus);
+
+    setTabOrder(btnCauta, DescCheck);
+    setTabOrder(DescCheck, ListaProg);
+    setTabOrder(ListaProg, btnSortare);
+    setTabOrder(btnSortare, btnIesire);
+    setTabOrder(btnIesire, TextCaut);
+    TextCaut->setFocus();
+}
+
+void TMainRemote::connectHandlers()
+{
+    connect(btnCauta, &QPushButton::clicked, this, [this] { run(&TMainRemote::SearchClick); });
+    connect(btnSortare, &QPushButton::clicked, this, [this] { run(&TMainRemote::SortClick); });
+    connect(btnIesire, &QPushButton::clicked, this, [this] { run(&TMainRemote::ExitClick); });
+    connect(ListaProg, &ListBox::userSelected, this, [this] { run(&TMainRemote::MainClick); });
+}
+
+void TMainRemote::setUpKeys()
+{
+    for (QWidget* control : { static_cast<QWidget*>(TextCaut), static_cast<QWidget*>(DescCheck),
+             static_cast<QWidget*>(ListaProg), static_cast<QWidget*>(btnCauta),
+             static_cast<QWidget*>(btnSortare), static_cast<QWidget*>(btnIesire) })
+        control->installEventFilter(this);
+}
+
+void TMainRemote::run(void (TMainRemote::*handler)())
+{
+    m_dialogs.runReportingErrors([this, handler] { (this->*handler)(); });
+}
+
+// The keys of a classic dialog form: Enter presses the search button (or the focused button),
+// Escape does nothing, and on a button or the check box the accelerator letters work alone.
+bool TMainRemote::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    const auto modifiers = key->modifiers() & ~Qt::KeypadModifier;
+    auto* focusedButton = qobject_cast<QPushButton*>(watched);
+
+    if (isEnter(key)) {
+        if (modifiers == Qt::NoModifier)
+            (focusedButton ? focusedButton : btnCauta)->click();
+        return true;
+    }
+    if (key->key() == Qt::Key_Escape)
+        return true;
+    if (modifiers == Qt::NoModifier && (focusedButton || watched == DescCheck)) {
+        const QString letter = key->text().toLower();
+        QPushButton* target = letter == QLatin1String("c") ? btnCauta
+            : letter == QLatin1String("s")                 ? btnSortare
+            : letter == QLatin1String("i")                 ? btnIesire
+                                                           : nullptr;
+        if (target) {
+            target->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMainRemote::SearchClick()
+{
+    m_results->search(m_files, m_catalogPath, CatalogueBytes(TextCaut->text()), DescCheck->isChecked());
+}
+
+void TMainRemote::MainClick()
+{
+    m_results->showSelected();
+}
+
+void TMainRemote::SortClick()
+{
+    m_results->sort();
+}
+
+void TMainRemote::ExitClick()
+{
+    close();
+}
+
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "labelcaption.h"
+#include "resultlist.h"
+
+#include <QWidget>
+
+#include <string>
+
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace platform {
+class Files;
+}
+
+namespace shell {
+
+class Dialogs;
+class ListBox;
+
+// The program's one window: the search line, the result list and the details of the selected
+// program. It only wires the controls to the result list.
+class TMainRemote : public QWidget
+{
+    Q_OBJECT
+public:
+    TMainRemote(const platform::Files& files, std::string catalogPath, Dialogs& dialogs,
+        QWidget* parent = nullptr);
+
+    void SearchClick();
+    void MainClick();
+    void SortClick();
+    void ExitClick();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void createControls();
+    void connectHandlers();
+    void setUpKeys();
+    // Every handler runs through here, so an error inside one is reported and the program goes on.
+    void run(void (TMainRemote::*handler)());
+
+    const platform::Files& m_files;
+    const std::string m_catalogPath;
+    Dialogs& m_dialogs;
+
+    QLabel* lblCauta;
+    QPushButton* btnCauta;
+    QCheckBox* DescCheck;
+    QPushButton* btnIesire;
+    QPushButton* btnSortare;
+    QLineEdit* TextCaut;
+    QLabel* lblCD;
+    QFrame* NumarCD;
+    QLabel* txtDescriere;
+    QLabel* txtCD;
+    ListBox* ListaProg;
+
+    std::unique_ptr<LabelCaption> m_cdCaption;
+    std::unique_ptr<LabelCaption> m_descriptionCaption;
+    std::unique_ptr<catalogue::ResultList> m_results;
+};
+
+}

@@ -1,0 +1,24 @@
+#include "labelcaption.h"
+
+#include "textcodec.h"
+
+#include <QLabel>
+
+namespace shell {
+
+LabelCaption::LabelCaption(QLabel& label, Width width)
+    : m_label(label)
+    , m_width(width)
+{
+    // Catalogue text is shown as it is, never interpreted as markup.
+    m_label.setTextFormat(Qt::PlainText);
+}
+
+void LabelCaption::setText(std::string_view text)
+{
+    m_label.setText(DisplayText(text));
+    if (m_width == Width::FollowsText)
+        m_label.resize(m_label.sizeHint().width(), m_label.height());
+}
+
+}

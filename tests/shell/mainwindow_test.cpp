@@ -1,0 +1,382 @@
+#include "files.h"
+#include "ioerror.h"
+#include "korvexremote.h"
+#include "listbox.h"
+#include "recordingdialogs.h"
+#include "tempdir.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using shell::Dialogs;
+using shell::ListBox;
+using shell::TMainRemote;
+
+namespace {
+
+std::string line(const std::string& cd, const std::string& name, const std::string& description)
+{
+    return "[" + cd + "]Util\t" + name + "\t" + description + "\t;\r\n";
+}
+
+// Names chosen so that a search for "e" lists them unsorted and type-ahead has prefixes to find.
+const std::string kCatalogue = line("03/2001", "EditorX", "Editor de texte")
+    + line("12-1999", "beta edit", "Arata imagini") + line("05/2000", "alpha edit", "Alt editor")
+    + line("01/1998", "Alfa Edit", "Program vechi") + line("07/2002", "xEDITy", "Editor hex")
+    + line("09/2003", "Viewer", "Vede tot") + line("10/2003", "\xBA" "coala", "Jocuri \xBA" "colare");
+
+class Fixture
+{
+public:
+    explicit Fixture(const std::string& catalogue = kCatalogue)
+    {
+        if (!catalogue.empty())
+            dir.write("lista.dat", catalogue);
+        window = std::make_unique<TMainRemote>(files, dir.file("lista.dat"), dialogs);
+        window->show();
+        window->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    template <typename T>
+    T* get(const char* name) const
+    {
+        auto* control = window->findChild<T*>(QLatin1String(name));
+        if (!control)
+            qFatal("no control %s", name);
+        return control;
+    }
+    ListBox* list() const { return get<ListBox>("ListaProg"); }
+    QLineEdit* edit() const { return get<QLineEdit>("TextCaut"); }
+    QString cd() const { return get<QLabel>("txtCD")->text(); }
+    QString description() const { return get<QLabel>("txtDescriere")->text(); }
+
+    QStringList names() const
+    {
+        QStringList shown;
+        for (int row = 0; row < list()->model()->rowCount(); ++row)
+            shown << list()->model()->index(row, 0).data().toString();
+        return shown;
+    }
+    void search(const QString& text, bool inDescriptions = false)
+    {
+        edit()->setText(text);
+        get<QCheckBox>("DescCheck")->setChecked(inDescriptions);
+        QTest::keyClick(edit(), Qt::Key_Return);
+    }
+    void clickRow(int row)
+    {
+        const QRect cell = list()->visualRect(list()->model()->index(row, 0));
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
+    }
+
+    TempDir dir;
+    platform::Files files;
+    RecordingDialogs dialogs { "remote" };
+    std::unique_ptr<TMainRemote> window;
+};
+
+const QStringList kEditNames { "EditorX", "beta edit", "alpha edit", "Alfa Edit", "xEDITy" };
+const QStringList kEditSorted { "Alfa Edit", "EditorX", "alpha edit", "beta edit", "xEDITy" };
+
+}
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void windowLooksAsDesigned();
+    void searchWithEnterThenSelectWithMouseAndKeys();
+    void searchEmptiesTheDetails();
+    void descriptionsWidenTheSearch();
+    void keysPressTheRightButton_data();
+    void keysPressTheRightButton();
+    void typeAheadFindsTheFirstNameFromTheTop();
+    void backspaceOnAnEmptyListShowsNothing();
+    void sortKeepsDetailsWithTheirNames();
+    void missingAndNotFoundAreTold();
+    void handlerErrorIsReportedAndTheProgramGoesOn();
+    void tooManyMatchesFillTheListAndSaySo();
+};
+
+void MainWindowTest::windowLooksAsDesigned()
+{
+    Fixture f;
+    QCOMPARE(f.window->windowTitle(), QString("KORVEX Remote"));
+    QCOMPARE(f.window->size(), QSize(399, 450));
+    QCOMPARE(f.window->minimumSize(), f.window->maximumSize());
+    QVERIFY(!(f.window->windowFlags() & Qt::WindowMaximizeButtonHint));
+    QVERIFY(f.window->windowFlags() & Qt::WindowMinimizeButtonHint);
+    QCOMPARE(QApplication::focusWidget(), f.edit());
+
+    QCOMPARE(f.get<QPushButton>("btnCauta")->geometry(), QRect(312, 12, 83, 25));
+    QCOMPARE(f.list()->geometry(), QRect(8, 92, 381, 251));
+    QCOMPARE(f.get<QLabel>("txtDescriere")->size(), QSize(376, 65));
+    QVERIFY(f.get<QLabel>("txtDescriere")->wordWrap());
+    QCOMPARE(f.get<QPushButton>("btnIesire")->text(), QString("&Iesire"));
+    QCOMPARE(f.get<QCheckBox>("DescCheck")->text(), QString("Cautare si in descrieri"));
+    QVERIFY(!f.get<QCheckBox>("DescCheck")->isChecked());
+    for (const char* name : { "lblCauta", "lblCD", "NumarCD", "txtCD" })
+        QVERIFY2(f.window->findChild<QWidget*>(name), name);
+
+    // Tab goes round the controls in their designed order.
+    const QStringList order { "btnCauta", "DescCheck", "ListaProg", "btnSortare", "btnIesire", "TextCaut" };
+    for (const QString& next : order) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget()->objectName(), next);
+    }
+}
+
+void MainWindowTest::searchWithEnterThenSelectWithMouseAndKeys()
+{
+    Fixture f;
+    QTest::keyClicks(f.edit(), "edit");
+    QTest::keyClick(f.edit(), Qt::Key_Return);
+    QCOMPARE(f.names(), kEditNames);
+    QVERIFY(f.dialogs.shown.isEmpty());
+    QVERIFY(!f.list()->selectedRow());
+
+    f.clickRow(1);
+    QCOMPARE(f.cd(), QString("Decembrie 1999"));
+    QCOMPARE(f.description(), QString("Arata imagini"));
+
+    f.get<QLabel>("txtCD")->clear();
+    f.clickRow(1);
+    // clicking the selected row again shows it again
+    QCOMPARE(f.cd(), QString("Decembrie 1999"));
+
+    QTest::keyClick(f.list(), Qt::Key_Down);
+    QCOMPARE(f.cd(), QString("Mai 2000"));
+    QTest::keyClick(f.list(), Qt::Key_End);
+    QCOMPARE(f.description(), QString("Editor hex"));
+    QTest::keyClick(f.list(), Qt::Key_Home);
+    QCOMPARE(f.cd(), QString("Martie 2001"));
+    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(0));
+}
+
+void MainWindowTest::searchEmptiesTheDetails()
+{
+    Fixture f;
+    f.search("edit");
+    f.clickRow(0);
+    QVERIFY(!f.cd().isEmpty());
+    f.search("view");
+    QCOMPARE(f.names(), QStringList { "Viewer" });
+    QCOMPARE(f.cd(), QString());
+    QCOMPARE(f.description(), QString());
+    QVERIFY(!f.list()->selectedRow());
+}
+
+void MainWindowTest::descriptionsWidenTheSearch()
+{
+    Fixture f;
+    f.search(QString::fromUtf8("\xC5\x9F" "col"), true); // typed s-cedilla finds Windows-1250 bytes
+    QCOMPARE(f.names(), QStringList { QString::fromUtf8("\xC5\x9F" "coala") });
+    f.clickRow(0);
+    QCOMPARE(f.description(), QString::fromUtf8("Jocuri \xC5\x9F" "colare"));
+
+    f.search("tot");
+    QVERIFY(f.names().isEmpty());
+    f.search("tot", true);
+    QCOMPARE(f.names(), QStringList { "Viewer" });
+}
+
+void MainWindowTest::keysPressTheRightButton_data()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("outcome");
+
+    const int none = Qt::NoModifier;
+    const int alt = Qt::AltModifier;
+    QTest::newRow("Enter in the edit searches") << "TextCaut" << int(Qt::Key_Return) << none << "search";
+    QTest::newRow("keypad Enter in the edit searches") << "TextCaut" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "search";
+    QTest::newRow("Shift+Enter does nothing") << "TextCaut" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "nothing";
+    QTest::newRow("Ctrl+Enter does nothing") << "ListaProg" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "nothing";
+    QTest::newRow("Enter on the check box searches") << "DescCheck" << int(Qt::Key_Return) << none << "search";
+    QTest::newRow("Enter in the list searches again") << "ListaProg" << int(Qt::Key_Return) << none << "search";
+    QTest::newRow("Enter on Cauta searches") << "btnCauta" << int(Qt::Key_Return) << none << "search";
+    QTest::newRow("Enter on Sortare sorts") << "btnSortare" << int(Qt::Key_Return) << none << "sort";
+    QTest::newRow("Enter on Iesire exits") << "btnIesire" << int(Qt::Key_Return) << none << "exit";
+    QTest::newRow("Escape in the edit does nothing") << "TextCaut" << int(Qt::Key_Escape) << none << "nothing";
+    QTest::newRow("Escape on Iesire does nothing") << "btnIesire" << int(Qt::Key_Escape) << none << "nothing";
+    QTest::newRow("Alt+C searches") << "TextCaut" << int(Qt::Key_C) << alt << "search";
+    QTest::newRow("Alt+S sorts") << "ListaProg" << int(Qt::Key_S) << alt << "sort";
+    QTest::newRow("Alt+I exits") << "TextCaut" << int(Qt::Key_I) << alt << "exit";
+    QTest::newRow("c on a button searches") << "btnSortare" << int(Qt::Key_C) << none << "search";
+    QTest::newRow("s on the check box sorts") << "DescCheck" << int(Qt::Key_S) << none << "sort";
+    QTest::newRow("i on a button exits") << "btnCauta" << int(Qt::Key_I) << none << "exit";
+    QTest::newRow("s in the edit is typed") << "TextCaut" << int(Qt::Key_S) << none << "nothing";
+    QTest::newRow("i in the list is type-ahead") << "ListaProg" << int(Qt::Key_I) << none << "nothing";
+    QTest::newRow("F1 does nothing") << "TextCaut" << int(Qt::Key_F1) << none << "nothing";
+}
+
+void MainWindowTest::keysPressTheRightButton()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, outcome);
+
+    Fixture f;
+    f.search("edit");
+    f.edit()->setText("view"); // a search from here would list "Viewer" alone
+    QWidget* target = f.get<QWidget>(focus.toLatin1().constData());
+    target->setFocus();
+    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // Accelerators press their button with a short animation, so give them time to land.
+    QTest::qWait(250);
+
+    if (outcome == "exit") {
+        QVERIFY(!f.window->isVisible());
+        return;
+    }
+    QVERIFY(f.window->isVisible());
+    const QStringList expected = outcome == "search" ? QStringList { "Viewer" }
+        : outcome == "sort"                          ? kEditSorted
+                                                     : kEditNames;
+    QCOMPARE(f.names(), expected);
+    QVERIFY(f.dialogs.shown.isEmpty());
+}
+
+void MainWindowTest::typeAheadFindsTheFirstNameFromTheTop()
+{
+    Fixture f;
+    f.search("edit");
+    QSignalSpy clicks(f.list(), &ListBox::userSelected);
+    auto typed = [&](const char* keys) {
+        QTest::qWait(ListBox::TypeAheadIntervalMs + 100);
+        QTest::keyClicks(f.list(), keys);
+        return f.list()->selectedRow().value_or(99);
+    };
+    QCOMPARE(typed("a"), 2u); // "alpha edit": the first from the top, case ignored
+    QCOMPARE(f.description(), QString("Alt editor"));
+    QCOMPARE(typed("alf"), 3u); // "Alfa Edit"
+    QCOMPARE(typed("E"), 0u);
+    QCOMPARE(typed("x"), 4u);
+    // no match leaves the selection
+    QCOMPARE(typed("zz"), 4u);
+    QCOMPARE(f.cd(), QString("Iulie 2002"));
+
+    QTest::qWait(ListBox::TypeAheadIntervalMs + 100);
+    QTest::keyClicks(f.list(), "al"); // collected while the keys come quickly
+    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(2));
+    QTest::keyClick(f.list(), Qt::Key_Backspace); // "a": still alpha
+    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(2));
+    QTest::keyClick(f.list(), Qt::Key_Backspace); // nothing collected: the first row
+    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(0));
+    QCOMPARE(f.cd(), QString("Martie 2001"));
+
+    QTest::qWait(ListBox::TypeAheadIntervalMs + 100);
+    f.get<QLabel>("txtCD")->clear();
+    QTest::keyClick(f.list(), Qt::Key_Backspace);
+    // Backspace on row 0 shows its details again
+    QCOMPARE(f.cd(), QString("Martie 2001"));
+    QVERIFY(clicks.count() >= 8);
+}
+
+void MainWindowTest::backspaceOnAnEmptyListShowsNothing()
+{
+    Fixture f;
+    QSignalSpy clicks(f.list(), &ListBox::userSelected);
+    f.list()->setFocus();
+    QTest::keyClick(f.list(), Qt::Key_Backspace);
+    QCOMPARE(clicks.count(), 1);
+    QCOMPARE(f.cd(), QString());
+    QVERIFY(!f.list()->selectedRow());
+}
+
+void MainWindowTest::sortKeepsDetailsWithTheirNames()
+{
+    Fixture f;
+    f.search("edit");
+    f.clickRow(4);
+    QTest::mouseClick(f.get<QPushButton>("btnSortare"), Qt::LeftButton);
+    QCOMPARE(f.names(), kEditSorted);
+    QVERIFY(!f.list()->selectedRow());
+    // the details stay until another row is chosen
+    QCOMPARE(f.cd(), QString("Iulie 2002"));
+    f.clickRow(3);
+    QCOMPARE(f.description(), QString("Arata imagini"));
+    QCOMPARE(f.cd(), QString("Decembrie 1999"));
+
+    QTest::mouseClick(f.get<QPushButton>("btnSortare"), Qt::LeftButton);
+    QCOMPARE(f.names(), kEditSorted);
+}
+
+void MainWindowTest::missingAndNotFoundAreTold()
+{
+    Fixture missing("");
+    missing.search("edit");
+    QCOMPARE(missing.dialogs.shown.size(), 1);
+    QCOMPARE(missing.dialogs.shown[0].caption, QString("Error"));
+    QCOMPARE(missing.dialogs.shown[0].icon, Dialogs::Icon::Stop);
+    QCOMPARE(missing.dialogs.shown[0].text,
+        QString("Fisierul ce contine lista programelor nu a fost gasit!! Reinstalati sau copiati "
+                "fisierul <lista.dat> in directorul de executie!"));
+    QVERIFY(missing.names().isEmpty());
+
+    Fixture notFound;
+    notFound.search("");
+    QCOMPARE(notFound.dialogs.shown.size(), 1);
+    QCOMPARE(notFound.dialogs.shown[0].caption, QString("remote"));
+    QCOMPARE(notFound.dialogs.shown[0].icon, Dialogs::Icon::None);
+    QCOMPARE(notFound.dialogs.shown[0].text, QString("Textul cautat nu a fost gasit!!"));
+}
+
+void MainWindowTest::handlerErrorIsReportedAndTheProgramGoesOn()
+{
+    struct LockedFiles : platform::Files {
+        bool locked = true;
+        std::unique_ptr<platform::ReadStream> openForSharedReading(const std::string& path) const override
+        {
+            if (locked)
+                throw platform::IoError(32);
+            return Files::openForSharedReading(path);
+        }
+    };
+    TempDir dir;
+    dir.write("lista.dat", kCatalogue);
+    LockedFiles files;
+    RecordingDialogs dialogs("remote");
+    TMainRemote window(files, dir.file("lista.dat"), dialogs);
+    window.show();
+
+    auto* edit = window.findChild<QLineEdit*>("TextCaut");
+    QTest::keyClicks(edit, "edit");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown[0].caption, QString("remote"));
+    QCOMPARE(dialogs.shown[0].icon, Dialogs::Icon::Stop);
+    QCOMPARE(dialogs.shown[0].text, QString("I/O error 32."));
+
+    files.locked = false;
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(window.findChild<ListBox*>("ListaProg")->count(), 5u);
+    QCOMPARE(dialogs.shown.size(), 1);
+}
+
+void MainWindowTest::tooManyMatchesFillTheListAndSaySo()
+{
+    std::string catalogue;
+    for (int i = 0; i < 10005; ++i)
+        catalogue += line("03/2001", "Edit" + std::to_string(i), "d");
+    Fixture f(catalogue);
+    f.search("edit");
+    QCOMPARE(f.list()->count(), 10001u);
+    QCOMPARE(f.dialogs.shown.size(), 1);
+    QCOMPARE(f.dialogs.shown[0].text,
+        QString("Sunt afisate doar primele 10001 programe gasite. Restrangeti cautarea!"));
+    QTest::keyClick(f.list(), Qt::Key_End);
+    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(10000));
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "mainwindow_test.moc"
