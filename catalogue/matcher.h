@@ -17,6 +17,9 @@ public:
 
     bool matches(const TCatalogEntry& entry) const;
 
+    // The search text, ASCII-lowered.
+    const std::string& text() const { return m_text; }
+
 private:
     std::string m_text;
     bool m_inDescriptions;

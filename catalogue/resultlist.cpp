@@ -1,10 +1,8 @@
 #include "resultlist.h"
 
-#include "catalogentry.h"
+#include "catalogscan.h"
 #include "cdlabel.h"
 #include "files.h"
-#include "linereader.h"
-#include "matcher.h"
 #include "sort.h"
 
 namespace catalogue {
@@ -36,21 +34,17 @@ void ResultList::search(const platform::Files& files, const std::string& path,
     bool overflow = false;
     {
         const auto stream = files.openForSharedReading(path);
-        LineReader reader(*stream);
-        std::string line;
-        while (reader.next(line)) {
-            TCatalogEntry entry = ParseCatalogLine(line);
-            if (!matcher.matches(entry))
-                continue;
+        ScanCatalogue(*stream, matcher, [&](TCatalogEntry&& entry) {
             if (rows == Capacity) {
                 overflow = true;
-                break;
+                return false;
             }
             m_names.append(entry.Name);
             m_descriptions[rows] = std::move(entry.Description);
             m_cdCodes[rows] = std::move(entry.CdCode);
             ++rows;
-        }
+            return true;
+        });
     }
 
     if (rows == 0) {

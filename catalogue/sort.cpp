@@ -2,11 +2,88 @@
 
 #include "stringops.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <numeric>
 #include <utility>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace catalogue {
 
+namespace {
+
+    // Ranks that order exactly as the names do: equal names share a rank.
+    std::vector<std::int32_t> rankNames(std::span<const std::string> names)
+    {
+        std::vector<std::uint32_t> byName(names.size());
+        std::iota(byName.begin(), byName.end(), 0u);
+        std::sort(byName.begin(), byName.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return OrdinalCompare(names[a], names[b]) < 0; });
+        std::vector<std::int32_t> rank(names.size());
+        std::int32_t current = 0;
+        for (std::size_t k = 0; k < byName.size(); ++k) {
+            if (k > 0 && names[byName[k]] != names[byName[k - 1]])
+                ++current;
+            rank[byName[k]] = current;
+        }
+        return rank;
+    }
+
+    // The first position from j on whose rank is strictly below value, or n.
+    std::size_t nextSmaller(const std::int32_t* rank, std::size_t j, std::size_t n, std::int32_t value)
+    {
+#if defined(__SSE2__)
+        const __m128i limit = _mm_set1_epi32(value);
+        for (; j + 4 <= n; j += 4) {
+            const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rank + j));
+            const int below = _mm_movemask_epi8(_mm_cmplt_epi32(four, limit));
+            if (below != 0)
+                return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(below))) / 4;
+        }
+#endif
+        for (; j < n; ++j) {
+            if (rank[j] < value)
+                return j;
+        }
+        return n;
+    }
+
+    // Puts row `from[i]` at position i.
+    void permute(std::span<std::string> column, const std::vector<std::uint32_t>& from)
+    {
+        std::vector<std::string> moved(from.size());
+        for (std::size_t i = 0; i < from.size(); ++i)
+            moved[i] = std::move(column[from[i]]);
+        std::move(moved.begin(), moved.end(), column.begin());
+    }
+
+}
+
 void SortResultList(std::span<std::string> names, std::span<std::string> descriptions,
+    std::span<std::string> cdCodes, std::size_t n)
+{
+    std::vector<std::int32_t> rank = rankNames(names.first(n));
+    std::vector<std::uint32_t> row(n);
+    std::iota(row.begin(), row.end(), 0u);
+    // The exchange passes: row i takes every later row that is strictly smaller than what it
+    // holds at that moment, in order.
+    for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t j = nextSmaller(rank.data(), i + 1, n, rank[i]); j < n;
+             j = nextSmaller(rank.data(), j + 1, n, rank[i])) {
+            std::swap(rank[i], rank[j]);
+            std::swap(row[i], row[j]);
+        }
+    }
+    permute(names, row);
+    permute(descriptions, row);
+    permute(cdCodes, row);
+}
+
+void SortResultListByExchange(std::span<std::string> names, std::span<std::string> descriptions,
     std::span<std::string> cdCodes, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {

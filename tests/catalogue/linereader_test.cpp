@@ -1,11 +1,10 @@
 #include "linereader.h"
 
+#include "chunkedstream.h"
 #include "ioerror.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <vector>
 
 using namespace catalogue;
@@ -13,32 +12,9 @@ using namespace std::string_literals;
 
 namespace {
 
-// Hands out bytes in chunks of a chosen size, so that line ends fall across block edges.
-class ChunkedStream : public platform::ReadStream
-{
-public:
-    ChunkedStream(std::string bytes, std::size_t chunk)
-        : m_bytes(std::move(bytes))
-        , m_chunk(chunk)
-    {
-    }
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t n = std::min({ size, m_chunk, m_bytes.size() - m_at });
-        std::memcpy(buffer, m_bytes.data() + m_at, n);
-        m_at += n;
-        return n;
-    }
-
-private:
-    std::string m_bytes;
-    std::size_t m_chunk;
-    std::size_t m_at = 0;
-};
-
 std::vector<std::string> readAll(const std::string& bytes, std::size_t chunk)
 {
-    ChunkedStream stream(bytes, chunk);
+    ChunkedStream stream(bytes, [chunk] { return chunk; });
     LineReader reader(stream);
     std::vector<std::string> lines;
     std::string line;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using namespace catalogue;
@@ -74,4 +75,53 @@ TEST(SortResultList, SortsOnlyTheFirstNRowsAndIsIdempotent)
     const auto once = rows.descriptions;
     rows.sort(3);
     EXPECT_EQ(rows.descriptions, once);
+}
+
+namespace {
+
+// Rows whose names come from a pool of `distinct` names, mixing cases, prefixes and high bytes.
+Rows randomRows(std::mt19937& random, std::size_t n, std::size_t distinct)
+{
+    const std::string pieces[] = { "a", "A", "b", "ab", "\xE2", " ", "Edit", "edit", "" };
+    std::vector<std::string> pool(distinct);
+    for (auto& name : pool) {
+        for (int k = random() % 4; k >= 0; --k)
+            name += pieces[random() % std::size(pieces)];
+    }
+    std::vector<std::string> names(n);
+    for (auto& name : names)
+        name = pool[random() % distinct];
+    return Rows(std::move(names));
+}
+
+void expectSameAsExchangeSort(Rows rows, std::size_t n, const std::string& what)
+{
+    Rows reference = rows;
+    SortResultListByExchange(reference.names, reference.descriptions, reference.cdCodes, n);
+    rows.sort(n);
+    EXPECT_EQ(rows.names, reference.names) << what;
+    EXPECT_EQ(rows.descriptions, reference.descriptions) << what;
+    EXPECT_EQ(rows.cdCodes, reference.cdCodes) << what;
+}
+
+}
+
+TEST(SortResultList, GivesExactlyTheExchangeSortsOrder)
+{
+    std::mt19937 random(99);
+    for (int round = 0; round < 3000; ++round) {
+        const std::size_t n = random() % 300;
+        const std::size_t distinct = round % 2 ? 1 + random() % 4 : 1 + random() % 1000;
+        const std::size_t sorted = round % 10 == 0 && n > 0 ? random() % n : n;
+        expectSameAsExchangeSort(randomRows(random, n, distinct), sorted,
+            "round " + std::to_string(round) + ", " + std::to_string(n) + " rows");
+        if (HasFailure())
+            return;
+    }
+}
+
+TEST(SortResultList, GivesExactlyTheExchangeSortsOrderForAFullList)
+{
+    std::mt19937 random(10001);
+    expectSameAsExchangeSort(randomRows(random, 10001, 500), 10001, "10001 rows");
 }

@@ -1,0 +1,106 @@
+#include "catalogscan.h"
+
+#include "chunkedstream.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <tuple>
+#include <vector>
+
+using namespace catalogue;
+
+namespace {
+
+using Rows = std::vector<std::tuple<std::string, std::string, std::string>>;
+
+Rows scan(decltype(&ScanCatalogue) how, const std::string& bytes, const Matcher& matcher,
+    std::function<std::size_t()> chunks, std::size_t limit = SIZE_MAX)
+{
+    ChunkedStream stream(bytes, std::move(chunks));
+    Rows rows;
+    how(stream, matcher, [&](TCatalogEntry&& e) {
+        rows.emplace_back(e.CdCode, e.Name, e.Description);
+        return rows.size() < limit;
+    });
+    return rows;
+}
+
+std::size_t whole() { return SIZE_MAX; }
+
+void expectSameRows(const std::string& bytes, const std::string& text, bool inDescriptions,
+    std::function<std::size_t()> chunks, const std::string& what)
+{
+    const Matcher matcher(text, inDescriptions);
+    const Rows plain = scan(ScanCatalogueLineByLine, bytes, matcher, whole);
+    EXPECT_EQ(scan(ScanCatalogue, bytes, matcher, chunks), plain) << what;
+}
+
+}
+
+// Files made of the bytes that decide the edge cases: tabs, CR, LF, the two cases of the search
+// letters, bytes above 127 and NUL.
+TEST(ScanCatalogue, GivesExactlyTheRowsOfThePlainScan)
+{
+    std::mt19937 random(12345);
+    const std::string alphabet = std::string("eEdDiItT\t\t\t\r\n\n   x\xBA\xAA\xFF") + '\0';
+    for (int round = 0; round < 4000; ++round) {
+        std::string bytes(random() % 400, ' ');
+        for (char& c : bytes)
+            c = alphabet[random() % alphabet.size()];
+        // Mostly catalogue-like lines, so that names and descriptions are really there.
+        if (round % 2 == 0) {
+            std::string lines;
+            for (const char c : bytes)
+                lines += c == '\n' ? std::string("\tEdit\tdesc Ed\t;\r\n") + "x01/2001x" : std::string(1, c);
+            bytes = "x01/2001x" + lines;
+        }
+        std::string text(1 + random() % 3, ' ');
+        for (char& c : text)
+            c = alphabet[random() % 8];
+        const bool inDescriptions = random() % 2;
+        const std::size_t chunk = 1 + random() % 50;
+        expectSameRows(bytes, text, inDescriptions, [chunk] { return chunk; },
+            "round " + std::to_string(round) + " text \"" + text + "\"");
+        if (HasFailure())
+            return; // one failing file says it all
+    }
+}
+
+TEST(ScanCatalogue, HandlesLinesLongerThanItsBlocksAndStopsWhenAsked)
+{
+    const std::string longName(5'000'000, 'n');
+    std::string bytes;
+    for (int i = 0; i < 30'000; ++i)
+        bytes += "[03/2001]Util\tEdit " + std::to_string(i) + "\td\t;\r\n";
+    bytes += "[03/2001]Util\t" + longName + "Edit\tlong\t;\r\n";
+    bytes += "[03/2001]Util\tEdit\ton\rc\re\t;\r\n"; // lone CRs are dropped from the line
+    bytes += "[03/2001]Util\tlast edit\tno line end\t;";
+
+    for (const bool inDescriptions : { false, true }) {
+        for (const char* text : { "edit", "nnnnedit", "once", "n", "qqq" })
+            expectSameRows(bytes, text, inDescriptions, whole, text);
+    }
+    std::mt19937 random(7);
+    expectSameRows(bytes, "edit", false, [&] { return 1 + random() % 100'000; }, "random reads");
+
+    const Matcher edit("edit", false);
+    EXPECT_EQ(scan(ScanCatalogue, bytes, edit, whole, 10001),
+        scan(ScanCatalogueLineByLine, bytes, edit, whole, 10001));
+    EXPECT_EQ(scan(ScanCatalogue, bytes, edit, whole, 10001).size(), 10001u);
+}
+
+TEST(ScanCatalogue, StopsAtTheFirstEmptyLineWhereverItFalls)
+{
+    const std::string line = "[03/2001]Util\tEdit\td\t;\r\n";
+    for (const std::string emptyLine : { "\r\n", "\n", "\r\r\n" }) {
+        for (const std::size_t before : { 0, 1, 5000, 60000 }) {
+            std::string bytes;
+            for (std::size_t i = 0; i < before; ++i)
+                bytes += line;
+            bytes += emptyLine + line + line;
+            const Rows rows = scan(ScanCatalogue, bytes, Matcher("edit", false), whole);
+            EXPECT_EQ(rows.size(), before) << before << " lines before the empty one";
+        }
+    }
+}
