@@ -1,7 +1,10 @@
 #include "sort.h"
 
+#include "stringops.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -124,4 +127,19 @@ TEST(SortResultList, GivesExactlyTheExchangeSortsOrderForAFullList)
 {
     std::mt19937 random(10001);
     expectSameAsExchangeSort(randomRows(random, 10001, 500), 10001, "10001 rows");
+}
+
+TEST(SortResultList, SortsListsBeyondSixteenBitRanksWithRowsKeptTogether)
+{
+    std::mt19937 random(40000);
+    Rows rows = randomRows(random, 40'000, 3000);
+    const Rows before = rows;
+    rows.sort(rows.names.size());
+    EXPECT_TRUE(std::is_sorted(rows.names.begin(), rows.names.end(),
+        [](const std::string& a, const std::string& b) { return OrdinalCompare(a, b) < 0; }));
+    for (std::size_t i = 0; i < rows.names.size(); ++i) {
+        const std::size_t from = std::stoul(rows.descriptions[i].substr(1));
+        ASSERT_EQ(rows.names[i], before.names[from]) << "row " << i;
+        ASSERT_EQ(rows.cdCodes[i], before.cdCodes[from]) << "row " << i;
+    }
 }
