@@ -19,12 +19,41 @@ namespace {
 
     char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
-    // Finds the ASCII-case-folded text (given lowered) in a byte range.
-    class FoldedFinder
+    // A line that begins at "at" is empty: nothing but CRs up to its LF (or to the end).
+    bool emptyLineAt(const char* at, const char* end)
+    {
+        while (at < end && *at == '\r')
+            ++at;
+        return at == end || *at == '\n';
+    }
+
+    // A CR that is not part of a line end: the plain reader drops it and joins the text around
+    // it, so its line is cut the plain way.
+    bool isLoneCr(const char* at, const char* end) { return *at == '\r' && (at + 1 == end || at[1] != '\n'); }
+
+    const char* lineStart(const char* bound, const char* at)
+    {
+        while (at > bound && at[-1] != '\n')
+            --at;
+        return at;
+    }
+
+    const char* lineEnd(const char* at, const char* end)
+    {
+        const auto* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+        return lf ? lf : end;
+    }
+
+    // Scans whole lines of a block in one pass for the three things that need attention, in
+    // file order: an occurrence of the search text (ASCII case folded), the first empty line
+    // (the end of the data), and lone CRs. Everything else is passed over sixteen bytes at a time.
+    class BlockScanner
     {
     public:
-        explicit FoldedFinder(const std::string& lowered)
-            : m_text(lowered)
+        BlockScanner(const Matcher& matcher, const MatchSink& sink)
+            : m_matcher(matcher)
+            , m_text(matcher.text())
+            , m_sink(sink)
         {
             if (!m_text.empty()) {
                 setByte(m_text.front(), m_firstOr, m_first);
@@ -32,48 +61,54 @@ namespace {
             }
         }
 
-        // The position of the first occurrence in [from, to), or to when there is none.
-        const char* find(const char* from, const char* to) const
+        // Scans [begin, end), which starts at a line start and holds whole lines (the last may
+        // lack its LF at the end of the stream). False once the data has ended or the sink
+        // wants no more.
+        bool scan(const char* begin, const char* end)
         {
-            const std::size_t m = m_text.size();
-            if (m == 0 || static_cast<std::size_t>(to - from) < m)
-                return to;
-            const char* const lastStart = to - m; // the last place an occurrence can begin
-            const char* at = from;
-#if defined(__SSE2__)
-            const __m128i firstOr = _mm_set1_epi8(m_firstOr), first = _mm_set1_epi8(m_first);
-            const __m128i lastOr = _mm_set1_epi8(m_lastOr), last = _mm_set1_epi8(m_last);
-            for (; at + 16 <= lastStart + 1; at += 16) {
-                const __m128i head = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-                const __m128i tail = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + m - 1));
-                const __m128i hit = _mm_and_si128(
-                    _mm_cmpeq_epi8(_mm_or_si128(head, firstOr), first),
-                    _mm_cmpeq_epi8(_mm_or_si128(tail, lastOr), last));
-                for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hit)); mask != 0;
-                     mask &= mask - 1) {
-                    const char* candidate = at + __builtin_ctz(mask);
-                    if (equalsAt(candidate))
-                        return candidate;
+            if (begin < end && emptyLineAt(begin, end))
+                return false;
+            const char* at = begin; // a line start, or the LF before one
+            for (;;) {
+                const Event event = nextEvent(at, end);
+                switch (event.kind) {
+                case Event::None:
+                    return true;
+                case Event::EmptyLine:
+                    return false;
+                case Event::LoneCr: {
+                    const char* stop = lineEnd(event.at, end);
+                    if (!offer(cutPlain(lineStart(at, event.at), stop)))
+                        return false;
+                    at = stop;
+                    break;
+                }
+                case Event::Text: {
+                    const char* start = lineStart(at, event.at);
+                    const char* stop = lineEnd(event.at, end);
+                    if (!offerLine(start, event.at, stop, end))
+                        return false;
+                    at = stop > event.at ? stop : event.at + 1;
+                    break;
+                }
                 }
             }
-#endif
-            for (; at <= lastStart; ++at) {
-                if (equalsAt(at))
-                    return at;
-            }
-            return to;
         }
 
     private:
+        struct Event {
+            enum Kind { None, Text, EmptyLine, LoneCr } kind;
+            const char* at;
+        };
+
         // A letter compares with bit 0x20 forced on (so either case), any other byte exactly.
         static void setByte(char c, char& orMask, char& value)
         {
-            const bool letter = c >= 'a' && c <= 'z';
-            orMask = letter ? 0x20 : 0;
+            orMask = c >= 'a' && c <= 'z' ? 0x20 : 0;
             value = c;
         }
 
-        bool equalsAt(const char* at) const
+        bool textAt(const char* at) const
         {
             for (std::size_t k = 0; k < m_text.size(); ++k) {
                 if (lowerAscii(at[k]) != m_text[k])
@@ -82,116 +117,75 @@ namespace {
             return true;
         }
 
-        const std::string& m_text;
-        char m_firstOr = 0, m_first = 0, m_lastOr = 0, m_last = 0;
-    };
-
-    // What interrupts the fast path inside a range of whole lines: the first empty line (the end
-    // of the data) or the first CR that is not part of a line end (the plain reader drops it
-    // and joins the text around it, so that line is cut the plain way).
-    struct Landmarks {
-        const char* emptyLine; // start of the first empty line, or the range's end
-        const char* loneCr; // the first lone CR, or the range's end
-    };
-
-    bool isLoneCr(const char* at, const char* end) { return *at == '\r' && (at + 1 == end || at[1] != '\n'); }
-
-    // An empty line begins at "at": nothing but CRs up to its LF (or to the end of the data).
-    bool emptyLineAt(const char* at, const char* end)
-    {
-        while (at < end && *at == '\r')
-            ++at;
-        return at == end || *at == '\n';
-    }
-
-    Landmarks findLandmarks(const char* begin, const char* end)
-    {
-        Landmarks found { end, end };
-        if (begin < end && emptyLineAt(begin, end)) {
-            found.emptyLine = begin;
-            return found;
+        // What the byte at "at" means, when it is an LF or a CR.
+        static Event::Kind lineEvent(const char* at, const char* end)
+        {
+            if (*at == '\n' && at + 1 < end && emptyLineAt(at + 1, end))
+                return Event::EmptyLine;
+            return isLoneCr(at, end) ? Event::LoneCr : Event::None;
         }
-        auto note = [&](const char* at) {
-            // at is an LF starting a possibly empty line, or a possibly lone CR
-            if (*at == '\n' && at + 1 < end && emptyLineAt(at + 1, end) && found.emptyLine == end)
-                found.emptyLine = at + 1;
-            if (isLoneCr(at, end) && found.loneCr == end)
-                found.loneCr = at;
-            return found.emptyLine != end && found.loneCr != end;
-        };
-        const char* at = begin;
+
+        Event classify(const char* at, const char* end) const
+        {
+            if (*at == '\n' || *at == '\r') {
+                const Event::Kind kind = lineEvent(at, end);
+                if (kind != Event::None)
+                    return { kind, kind == Event::EmptyLine ? at + 1 : at };
+            }
+            const std::size_t m = m_text.size();
+            if (m > 0 && static_cast<std::size_t>(end - at) >= m && textAt(at))
+                return { Event::Text, at };
+            return { Event::None, nullptr };
+        }
+
+        Event nextEvent(const char* at, const char* end) const
+        {
 #if defined(__SSE2__)
-        const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-        for (; at + 17 <= end; at += 16) {
-            const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-            const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-            const __m128i lfHere = _mm_cmpeq_epi8(here, lf);
-            const __m128i lfNext = _mm_cmpeq_epi8(next, lf);
-            const __m128i emptyLine = _mm_and_si128(lfHere, _mm_or_si128(lfNext, _mm_cmpeq_epi8(next, cr)));
-            const __m128i loneCr = _mm_andnot_si128(lfNext, _mm_cmpeq_epi8(here, cr));
-            for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(emptyLine, loneCr)));
-                 mask != 0; mask &= mask - 1) {
-                if (note(at + __builtin_ctz(mask)))
-                    return found;
+            const std::size_t reach = std::max<std::size_t>(m_text.size(), 2) - 1;
+            const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+            const __m128i firstOr = _mm_set1_epi8(m_firstOr), first = _mm_set1_epi8(m_first);
+            const __m128i lastOr = _mm_set1_epi8(m_lastOr), last = _mm_set1_epi8(m_last);
+            const __m128i textMask = _mm_set1_epi8(m_text.empty() ? 0 : -1);
+            for (; static_cast<std::size_t>(end - at) >= 16 + reach; at += 16) {
+                const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
+                const __m128i tail = _mm_loadu_si128(
+                    reinterpret_cast<const __m128i*>(at + (m_text.empty() ? 0 : m_text.size() - 1)));
+                const __m128i lfNext = _mm_cmpeq_epi8(next, lf);
+                // An LF before an LF or a CR may start an empty line; a CR before anything but
+                // an LF is lone; head and tail bytes matching may be the search text.
+                const __m128i lineMark = _mm_or_si128(
+                    _mm_and_si128(_mm_cmpeq_epi8(here, lf), _mm_or_si128(lfNext, _mm_cmpeq_epi8(next, cr))),
+                    _mm_andnot_si128(lfNext, _mm_cmpeq_epi8(here, cr)));
+                const __m128i textMark = _mm_and_si128(textMask,
+                    _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(here, firstOr), first),
+                        _mm_cmpeq_epi8(_mm_or_si128(tail, lastOr), last)));
+                for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(lineMark, textMark)));
+                     mask != 0; mask &= mask - 1) {
+                    const Event event = classify(at + __builtin_ctz(mask), end);
+                    if (event.kind != Event::None)
+                        return event;
+                }
             }
-            if (found.emptyLine != end)
-                return found; // nothing after the end of the data matters
-        }
 #endif
-        for (; at < end; ++at) {
-            if ((*at == '\n' || *at == '\r') && note(at))
-                return found;
-            if (found.emptyLine != end)
-                return found;
-        }
-        return found;
-    }
-
-    class BlockScanner
-    {
-    public:
-        BlockScanner(const Matcher& matcher, const MatchSink& sink)
-            : m_matcher(matcher)
-            , m_finder(matcher.text())
-            , m_sink(sink)
-        {
-        }
-
-        // Scans [begin, end), whole lines only (the last one may lack its LF at the end of the
-        // stream). False once the data has ended or the sink wants no more.
-        bool scan(const char* begin, const char* end)
-        {
-            const Landmarks marks = findLandmarks(begin, end);
-            const char* stop = std::min(marks.emptyLine, end);
-            const char* at = begin;
-            const char* loneCr = marks.loneCr;
-            while (at < stop) {
-                const char* plainLine = loneCr < stop ? lineStart(begin, loneCr) : stop;
-                if (!scanFast(at, plainLine))
-                    return false;
-                if (plainLine == stop)
-                    break;
-                const char* after = lineEnd(loneCr, end);
-                if (!offer(cutPlain(plainLine, after)))
-                    return false;
-                at = after + (after < end ? 1 : 0);
-                loneCr = findLandmarks(at, stop).loneCr;
+            for (; at < end; ++at) {
+                const Event event = classify(at, end);
+                if (event.kind != Event::None)
+                    return event;
             }
-            return marks.emptyLine == end;
+            return { Event::None, nullptr };
         }
 
-    private:
-        static const char* lineStart(const char* begin, const char* at)
+        // The line [start, stop) holds the search text at hit; no lone CR lies before hit.
+        bool offerLine(const char* start, const char* hit, const char* stop, const char* end)
         {
-            while (at > begin && at[-1] != '\n')
-                --at;
-            return at;
-        }
-
-        static const char* lineEnd(const char* at, const char* end)
-        {
-            const auto* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-            return lf ? lf : end;
+            for (const char* cr = hit; (cr = static_cast<const char*>(std::memchr(cr, '\r', static_cast<std::size_t>(stop - cr))));
+                 ++cr) {
+                if (isLoneCr(cr, end))
+                    return offer(cutPlain(start, stop));
+            }
+            const char* textEnd = stop > start && stop[-1] == '\r' ? stop - 1 : stop;
+            return offer(std::string_view(start, static_cast<std::size_t>(textEnd - start)));
         }
 
         // A line of [begin, end) with every CR dropped, as the plain reader gives it.
@@ -202,23 +196,6 @@ namespace {
             return line;
         }
 
-        // Lines in [begin, end) hold no lone CR: only a CR right before the LF, the line end.
-        bool scanFast(const char* begin, const char* end)
-        {
-            for (const char* at = begin; at < end;) {
-                const char* hit = m_finder.find(at, end);
-                if (hit == end)
-                    return true;
-                const char* start = lineStart(at, hit);
-                const char* stop = lineEnd(hit, end);
-                const char* textEnd = stop > start && stop[-1] == '\r' ? stop - 1 : stop;
-                if (!offer(std::string_view(start, static_cast<std::size_t>(textEnd - start))))
-                    return false;
-                at = stop < end ? stop + 1 : end;
-            }
-            return true;
-        }
-
         bool offer(std::string_view line)
         {
             TCatalogEntry entry = ParseCatalogLine(line);
@@ -226,8 +203,9 @@ namespace {
         }
 
         const Matcher& m_matcher;
-        FoldedFinder m_finder;
+        const std::string& m_text;
         const MatchSink& m_sink;
+        char m_firstOr = 0, m_first = 0, m_lastOr = 0, m_last = 0;
     };
 
 }

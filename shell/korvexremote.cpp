@@ -139,7 +139,15 @@ void TMainRemote::setUpKeys()
 
 void TMainRemote::run(void (TMainRemote::*handler)())
 {
-    m_dialogs.runReportingErrors([this, handler] { (this->*handler)(); });
+    m_dialogs.runReportingErrors([this, handler] {
+        // The rows a handler added show when it ends, also when it ends in an error: then
+        // before the error is reported.
+        struct PublishRows {
+            ListBox* list;
+            ~PublishRows() { list->publishRows(); }
+        } publish { ListaProg };
+        (this->*handler)();
+    });
 }
 
 // The keys of a classic dialog form: Enter presses the search button (or the focused button),

@@ -28,14 +28,12 @@ void ListBox::clear()
 
 void ListBox::append(std::string_view name)
 {
-    m_filling = true;
     m_names.append(name);
-    m_filling = false;
 }
 
 std::size_t ListBox::count() const
 {
-    return static_cast<std::size_t>(m_names.rowCount());
+    return static_cast<std::size_t>(m_names.size());
 }
 
 std::string ListBox::item(std::size_t row) const
@@ -51,8 +49,16 @@ std::optional<std::size_t> ListBox::selectedRow() const
     return static_cast<std::size_t>(rows.first().row());
 }
 
+void ListBox::publishRows()
+{
+    m_filling = true;
+    m_names.publish();
+    m_filling = false;
+}
+
 void ListBox::scrollToTop(std::size_t row)
 {
+    publishRows();
     scrollTo(m_names.index(static_cast<int>(row)), QAbstractItemView::PositionAtTop);
 }
 

@@ -26,6 +26,9 @@ public:
     std::optional<std::size_t> selectedRow() const override;
     void scrollToTop(std::size_t row) override;
 
+    // Shows the rows appended since the last call.
+    void publishRows();
+
 signals:
     // The user selected a row, or typed into the list; the selection may also be empty.
     void userSelected();

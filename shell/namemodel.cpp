@@ -6,7 +6,7 @@ namespace shell {
 
 int NameModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : static_cast<int>(m_bytes.size());
+    return parent.isValid() ? 0 : m_published;
 }
 
 QVariant NameModel::data(const QModelIndex& index, int role) const
@@ -16,20 +16,30 @@ QVariant NameModel::data(const QModelIndex& index, int role) const
     return text(index.row());
 }
 
+QString NameModel::text(int row) const
+{
+    return DisplayText(bytes(row));
+}
+
 void NameModel::clear()
 {
     beginResetModel();
     m_bytes.clear();
-    m_texts.clear();
+    m_published = 0;
     endResetModel();
 }
 
 void NameModel::append(std::string_view name)
 {
-    const int row = rowCount();
-    beginInsertRows({}, row, row);
     m_bytes.emplace_back(name);
-    m_texts.push_back(DisplayText(name));
+}
+
+void NameModel::publish()
+{
+    if (m_published == size())
+        return;
+    beginInsertRows({}, m_published, size() - 1);
+    m_published = size();
     endInsertRows();
 }
 

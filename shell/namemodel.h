@@ -8,8 +8,10 @@
 
 namespace shell {
 
-// The names of the result list: kept as the catalogue's bytes (which the sort and the details
-// work on) and as the text shown.
+// The names of the result list, kept as the catalogue's bytes (which the sort and the details
+// work on) and decoded only when shown: a view asks for the few rows it draws. Appended names
+// reach the views in one batch on publish(), as telling them row by row costs more than the
+// search itself.
 class NameModel : public QAbstractListModel
 {
 public:
@@ -20,12 +22,15 @@ public:
 
     void clear();
     void append(std::string_view name);
+    void publish();
+    // Every name, published or not.
+    int size() const { return static_cast<int>(m_bytes.size()); }
     const std::string& bytes(int row) const { return m_bytes.at(static_cast<std::size_t>(row)); }
-    const QString& text(int row) const { return m_texts.at(static_cast<std::size_t>(row)); }
+    QString text(int row) const;
 
 private:
     std::vector<std::string> m_bytes;
-    std::vector<QString> m_texts;
+    int m_published = 0;
 };
 
 }

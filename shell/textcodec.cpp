@@ -11,12 +11,16 @@ namespace {
 
 QString DisplayText(std::string_view bytes)
 {
+    // Opening a decoder costs far more than decoding a name, and the list decodes thousands;
+    // the window lives on one thread, so one decoder of each kind serves them all.
+    static QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    static QStringDecoder legacy(kLegacyCodePage, QStringDecoder::Flag::Stateless);
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    utf8.resetState();
     QString text = utf8(view);
     if (!utf8.hasError())
         return text;
-    QStringDecoder legacy(kLegacyCodePage);
+    legacy.resetState();
     return legacy(view);
 }
 
