@@ -228,13 +228,12 @@ void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const M
         // Only whole lines are scanned; the unfinished one waits for the next read. The kept
         // bytes hold no LF, so the last LF is looked for in what was just read.
         const char* newest = begin + kept;
-        const char* wholeEnd = filled;
-        while (wholeEnd > newest && wholeEnd[-1] != '\n')
-            --wholeEnd;
-        if (wholeEnd == newest) {
+        const auto* lastLf = static_cast<const char*>(::memrchr(newest, '\n', got));
+        if (!lastLf) {
             kept += got;
             continue;
         }
+        const char* wholeEnd = lastLf + 1;
         if (!scanner.scan(begin, wholeEnd))
             return;
         kept = static_cast<std::size_t>(filled - wholeEnd);

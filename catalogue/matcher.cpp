@@ -12,8 +12,8 @@ Matcher::Matcher(std::string_view searchText, bool inDescriptions)
 
 bool Matcher::matches(const TCatalogEntry& entry) const
 {
-    return FirstPos(m_text, AsciiLower(entry.Name)) > 0
-        || (m_inDescriptions && FirstPos(m_text, AsciiLower(entry.Description)) > 0);
+    return ContainsAsciiFolded(entry.Name, m_text)
+        || (m_inDescriptions && ContainsAsciiFolded(entry.Description, m_text));
 }
 
 bool MatchesSearch(const TCatalogEntry& entry, std::string_view searchText, bool inDescriptions)

@@ -6,13 +6,17 @@ namespace catalogue {
 
 std::string SubString(std::string_view s, std::ptrdiff_t start, std::ptrdiff_t count)
 {
+    return std::string(SubStringView(s, start, count));
+}
+
+std::string_view SubStringView(std::string_view s, std::ptrdiff_t start, std::ptrdiff_t count)
+{
     const auto length = static_cast<std::ptrdiff_t>(s.size());
     start = std::max<std::ptrdiff_t>(start, 1);
     if (start > length || count < 0)
         return {};
     const std::ptrdiff_t available = length - start + 1;
-    return std::string(s.substr(static_cast<std::size_t>(start - 1),
-        static_cast<std::size_t>(std::min(count, available))));
+    return s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(std::min(count, available)));
 }
 
 std::size_t FirstPos(std::string_view pattern, std::string_view s)
@@ -31,6 +35,16 @@ std::string AsciiLower(std::string_view s)
             c = static_cast<char>(c - 'A' + 'a');
     }
     return lowered;
+}
+
+bool ContainsAsciiFolded(std::string_view s, std::string_view loweredPattern)
+{
+    if (loweredPattern.empty())
+        return false;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return std::search(s.begin(), s.end(), loweredPattern.begin(), loweredPattern.end(),
+               [&](char a, char b) { return lower(a) == b; })
+        != s.end();
 }
 
 int OrdinalCompare(std::string_view a, std::string_view b)
