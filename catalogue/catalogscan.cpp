@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -213,13 +213,19 @@ namespace {
 void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
 {
     BlockScanner scanner(matcher, sink);
-    std::vector<char> buffer(kBlockSize);
+    // Left uninitialised: every byte is read into before it is looked at.
+    std::size_t capacity = kBlockSize;
+    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t kept = 0; // bytes of an unfinished line carried over from the last read
     for (;;) {
-        if (kept == buffer.size())
-            buffer.resize(buffer.size() * 2); // a line longer than the buffer
-        const std::size_t got = stream.read(buffer.data() + kept, buffer.size() - kept);
-        const char* begin = buffer.data();
+        if (kept == capacity) { // a line longer than the buffer
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+            std::memcpy(larger.get(), buffer.get(), kept);
+            buffer = std::move(larger);
+            capacity *= 2;
+        }
+        const std::size_t got = stream.read(buffer.get() + kept, capacity - kept);
+        const char* begin = buffer.get();
         const char* filled = begin + kept + got;
         if (got == 0) {
             scanner.scan(begin, filled); // the last line, if it has no line end
@@ -237,7 +243,7 @@ void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const M
         if (!scanner.scan(begin, wholeEnd))
             return;
         kept = static_cast<std::size_t>(filled - wholeEnd);
-        std::memmove(buffer.data(), wholeEnd, kept);
+        std::memmove(buffer.get(), wholeEnd, kept);
     }
 }
 

@@ -7,9 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace shell;
 
@@ -125,4 +130,51 @@ TEST_F(InstallPathTest, FailedWriteRaises)
     std::filesystem::create_directories(valueFile); // a folder where the value goes
     EXPECT_THROW(RegisterInstallPath("/opt/remote/remote", drive(true), registry),
         platform::RegistryError);
+}
+
+TEST_F(InstallPathTest, KeyTheUserMayNotWriteIsLeftAloneSilently)
+{
+    // Root may write anywhere, so the start-up runs in a child that gives up root first.
+    createKey();
+    ::chmod(registryRoot.path().c_str(), 0755);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::getuid() == 0 && ::setresuid(65534, 65534, 65534) != 0)
+            ::_exit(100);
+        try {
+            RegisterInstallPath("/opt/remote/remote", drive(true), registry);
+            ::_exit(0);
+        } catch (...) {
+            ::_exit(1);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "nothing is reported";
+    EXPECT_FALSE(std::filesystem::exists(valueFile));
+}
+
+TEST_F(InstallPathTest, ReaderNeverSeesAHalfWrittenValue)
+{
+    createKey();
+    const std::string shortFolder = "/opt/a/";
+    const std::string longFolder = "/opt/" + std::string(3000, 'b') + "/";
+    RegisterInstallPath(shortFolder + "remote", drive(true), registry);
+
+    std::atomic<bool> done = false;
+    std::thread startUps([&] {
+        for (int i = 0; i < 2000; ++i)
+            RegisterInstallPath((i % 2 ? shortFolder : longFolder) + "remote", drive(true), registry);
+        done = true;
+    });
+    int reads = 0;
+    while (!done) {
+        const std::string value = stored();
+        ASSERT_TRUE(value == shortFolder + '\0' || value == longFolder + '\0')
+            << "read " << value.size() << " bytes";
+        ++reads;
+    }
+    startUps.join();
+    EXPECT_GT(reads, 0);
 }
