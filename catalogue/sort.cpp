@@ -8,53 +8,61 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace catalogue {
 
 namespace {
 
-    // Ranks that order exactly as the names do: equal names share a rank.
-    template <typename Rank>
-    std::vector<Rank> rankNames(std::span<const std::string> names)
+    // Counts of ranks seen so far, to ask how many below a rank were seen.
+    class RankCounter
     {
-        std::vector<std::uint32_t> byName(names.size());
-        std::iota(byName.begin(), byName.end(), 0u);
-        std::sort(byName.begin(), byName.end(),
-            [&](std::uint32_t a, std::uint32_t b) { return OrdinalCompare(names[a], names[b]) < 0; });
-        std::vector<Rank> rank(names.size());
-        Rank current = 0;
-        for (std::size_t k = 0; k < byName.size(); ++k) {
-            if (k > 0 && names[byName[k]] != names[byName[k - 1]])
-                ++current;
-            rank[byName[k]] = current;
+    public:
+        explicit RankCounter(std::size_t ranks)
+            : m_tree(ranks + 1)
+        {
         }
-        return rank;
-    }
+        void add(std::size_t rank)
+        {
+            for (std::size_t i = rank + 1; i < m_tree.size(); i += i & (~i + 1))
+                ++m_tree[i];
+        }
+        std::uint32_t below(std::size_t rank) const
+        {
+            std::uint32_t count = 0;
+            for (std::size_t i = rank; i > 0; i -= i & (~i + 1))
+                count += m_tree[i];
+            return count;
+        }
 
-    // The first position from j on whose rank is strictly below value, or n. Sixteen bytes are
-    // compared at a time: eight 16-bit ranks or four 32-bit ones.
-    template <typename Rank>
-    std::size_t nextSmaller(const Rank* rank, std::size_t j, std::size_t n, Rank value)
+    private:
+        std::vector<std::uint32_t> m_tree;
+    };
+
+    // Rows in a queue that turns: its front moves to its back. Turning costs one step per
+    // turn, not the queue's length.
+    class TurningQueue
     {
-#if defined(__SSE2__)
-        constexpr std::size_t lanes = 16 / sizeof(Rank);
-        const __m128i limit = sizeof(Rank) == 2 ? _mm_set1_epi16(static_cast<short>(value)) : _mm_set1_epi32(value);
-        for (; j + lanes <= n; j += lanes) {
-            const __m128i some = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rank + j));
-            const __m128i less = sizeof(Rank) == 2 ? _mm_cmplt_epi16(some, limit) : _mm_cmplt_epi32(some, limit);
-            if (const int below = _mm_movemask_epi8(less))
-                return j + static_cast<std::size_t>(__builtin_ctz(static_cast<unsigned>(below))) / sizeof(Rank);
+    public:
+        void clear()
+        {
+            m_rows.clear();
+            m_front = 0;
         }
-#endif
-        for (; j < n; ++j) {
-            if (rank[j] < value)
-                return j;
+        bool empty() const { return m_front == m_rows.size(); }
+        void push(std::uint32_t row) { m_rows.push_back(row); }
+        void turn(std::size_t times)
+        {
+            for (times %= m_rows.size() - m_front; times > 0; --times) {
+                const std::uint32_t row = m_rows[m_front++];
+                m_rows.push_back(row);
+            }
         }
-        return n;
-    }
+        auto begin() const { return m_rows.begin() + static_cast<std::ptrdiff_t>(m_front); }
+        auto end() const { return m_rows.end(); }
+
+    private:
+        std::vector<std::uint32_t> m_rows;
+        std::size_t m_front = 0;
+    };
 
     // Puts row `from[i]` at position i.
     void permute(std::span<std::string> column, const std::vector<std::uint32_t>& from)
@@ -67,39 +75,61 @@ namespace {
 
 }
 
-namespace {
-
-    template <typename Rank>
-    void sortByRanks(std::span<std::string> names, std::span<std::string> descriptions,
-        std::span<std::string> cdCodes, std::size_t n)
-    {
-        std::vector<Rank> rank = rankNames<Rank>(names.first(n));
-        std::vector<std::uint32_t> row(n);
-        std::iota(row.begin(), row.end(), 0u);
-        // The exchange passes: row i takes every later row that is strictly smaller than what
-        // it holds at that moment, in order.
-        for (std::size_t i = 0; i < n; ++i) {
-            for (std::size_t j = nextSmaller(rank.data(), i + 1, n, rank[i]); j < n;
-                 j = nextSmaller(rank.data(), j + 1, n, rank[i])) {
-                std::swap(rank[i], rank[j]);
-                std::swap(row[i], row[j]);
-            }
-        }
-        permute(names, row);
-        permute(descriptions, row);
-        permute(cdCodes, row);
-    }
-
-}
-
+// Where the exchange sort puts equal names, without replaying its swaps (about n²/5 of them for
+// mostly distinct names):
+// - Pass t puts the t-th smallest name at row t. For a group of equal names that comes after k
+//   smaller ones, only the first k passes can reorder it, and the smaller names move among
+//   themselves alone: larger names never change what happens to smaller ones.
+// - In each of those passes, a member of the group loses exactly one smaller name in front of
+//   it. So a member with s smaller names before it in the original order reaches the front of
+//   the group's rows at pass s, and from then on belongs to the group's leading run.
+// - Each pass with a non-empty leading run moves the run's first member behind its last: the run
+//   is a queue that turns once a pass and that members join at its back.
+// The group's final order is that queue after k passes; between two joins it just turns.
 void SortResultList(std::span<std::string> names, std::span<std::string> descriptions,
     std::span<std::string> cdCodes, std::size_t n)
 {
-    // Small ranks let twice as many compare at once; a full result list always has them.
-    if (n <= 0x7FFF)
-        sortByRanks<std::int16_t>(names, descriptions, cdCodes, n);
-    else
-        sortByRanks<std::int32_t>(names, descriptions, cdCodes, n);
+    std::vector<std::uint32_t> byName(n);
+    std::iota(byName.begin(), byName.end(), 0u);
+    std::stable_sort(byName.begin(), byName.end(),
+        [&](std::uint32_t a, std::uint32_t b) { return OrdinalCompare(names[a], names[b]) < 0; });
+
+    // Rank of each row (equal names share one), and the first sorted position of each rank.
+    std::vector<std::uint32_t> rank(n), rankStart;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k == 0 || names[byName[k]] != names[byName[k - 1]])
+            rankStart.push_back(static_cast<std::uint32_t>(k));
+        rank[byName[k]] = static_cast<std::uint32_t>(rankStart.size() - 1);
+    }
+    rankStart.push_back(static_cast<std::uint32_t>(n));
+
+    std::vector<std::uint32_t> smallerBefore(n);
+    RankCounter seen(rankStart.size());
+    for (std::size_t row = 0; row < n; ++row) {
+        smallerBefore[row] = seen.below(rank[row]);
+        seen.add(rank[row]);
+    }
+
+    std::vector<std::uint32_t> from(n);
+    TurningQueue queue;
+    for (std::size_t r = 0; r + 1 < rankStart.size(); ++r) {
+        const std::uint32_t first = rankStart[r];
+        // The group's members in their original order, which is byName's order within a rank.
+        queue.clear();
+        std::uint32_t lastJoin = 0;
+        for (std::uint32_t k = first; k < rankStart[r + 1]; ++k) {
+            const std::uint32_t joins = smallerBefore[byName[k]];
+            if (!queue.empty())
+                queue.turn(joins - lastJoin);
+            lastJoin = joins;
+            queue.push(byName[k]);
+        }
+        queue.turn(first - lastJoin);
+        std::copy(queue.begin(), queue.end(), from.begin() + first);
+    }
+    permute(names, from);
+    permute(descriptions, from);
+    permute(cdCodes, from);
 }
 
 void SortResultListByExchange(std::span<std::string> names, std::span<std::string> descriptions,

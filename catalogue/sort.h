@@ -11,9 +11,9 @@ namespace catalogue {
 // sort (compare row i with every later row, swap when strictly greater), which users have always
 // seen; it is not a stable order.
 //
-// SortResultList gives exactly that order fast: it ranks the names once and runs the exchange
-// passes over the small integer ranks. SortResultListByExchange is the literal algorithm, kept
-// as the reference.
+// SortResultList gives exactly that order in O(n log n) plus a step per pass for each group of
+// equal names, without replaying the swaps. SortResultListByExchange is the literal algorithm,
+// n(n - 1)/2 comparisons, kept as the reference.
 void SortResultList(std::span<std::string> names, std::span<std::string> descriptions,
     std::span<std::string> cdCodes, std::size_t n);
 void SortResultListByExchange(std::span<std::string> names, std::span<std::string> descriptions,

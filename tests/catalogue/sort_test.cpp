@@ -129,7 +129,7 @@ TEST(SortResultList, GivesExactlyTheExchangeSortsOrderForAFullList)
     expectSameAsExchangeSort(randomRows(random, 10001, 500), 10001, "10001 rows");
 }
 
-TEST(SortResultList, SortsListsBeyondSixteenBitRanksWithRowsKeptTogether)
+TEST(SortResultList, SortsLongListsWithRowsKeptTogether)
 {
     std::mt19937 random(40000);
     Rows rows = randomRows(random, 40'000, 3000);
