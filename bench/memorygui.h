@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui.h"
+#include "resultlist.h"
 
 #include <string>
 #include <vector>
@@ -24,4 +25,12 @@ struct QuietMessages : catalogue::MessageBoxes {
     std::vector<std::string> shown;
     void showError(std::string_view text) override { shown.emplace_back(text); }
     void showMessage(std::string_view text) override { shown.emplace_back(text); }
+};
+
+// The result list driven as the window drives it, on the controls above.
+struct MemoryWindow {
+    MemoryList list;
+    NoCaption cd, description;
+    QuietMessages messages;
+    catalogue::ResultList results { list, cd, description, messages };
 };

@@ -7,8 +7,6 @@
 #include "files.h"
 #include "korvexremote.h"
 #include "memorygui.h"
-#include "resultlist.h"
-#include "sort.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -29,58 +27,58 @@ struct SilentDialogs : shell::Dialogs {
     void show(const QString&, const QString&, Icon) override { }
 };
 
-void searchClick(benchmark::State& state)
-{
-    SilentDialogs dialogs("remote");
+// The real window, shown offscreen, with the common text typed in.
+struct Window {
+    SilentDialogs dialogs { "remote" };
     const platform::Files files;
-    shell::TMainRemote window(files, g_catalogue, dialogs);
-    window.show();
-    window.findChild<QLineEdit*>("TextCaut")->setText(kCommonText);
-    for (auto _ : state) {
-        window.SearchClick();
+    shell::TMainRemote window { files, g_catalogue, dialogs };
+
+    Window()
+    {
+        window.show();
+        window.findChild<QLineEdit*>("TextCaut")->setText(kCommonText);
+    }
+    void run(void (shell::TMainRemote::*handler)())
+    {
+        (window.*handler)();
         QCoreApplication::processEvents();
     }
+};
+
+void searchClick(benchmark::State& state)
+{
+    Window w;
+    for (auto _ : state)
+        w.run(&shell::TMainRemote::SearchClick);
 }
 
 void coreSearch(benchmark::State& state)
 {
-    MemoryList list;
-    NoCaption cd, description;
-    QuietMessages messages;
-    catalogue::ResultList results(list, cd, description, messages);
+    MemoryWindow core;
     for (auto _ : state)
-        results.search(platform::Files(), g_catalogue, kCommonText, false);
-    state.counters["rows"] = static_cast<double>(list.items.size());
+        core.results.search(platform::Files(), g_catalogue, kCommonText, false);
+    state.counters["rows"] = static_cast<double>(core.list.items.size());
 }
 
 void sortClick(benchmark::State& state)
 {
-    SilentDialogs dialogs("remote");
-    const platform::Files files;
-    shell::TMainRemote window(files, g_catalogue, dialogs);
-    window.show();
-    window.findChild<QLineEdit*>("TextCaut")->setText(kCommonText);
+    Window w;
     for (auto _ : state) {
         state.PauseTiming();
-        window.SearchClick(); // back to the file's order
-        QCoreApplication::processEvents();
+        w.run(&shell::TMainRemote::SearchClick); // back to the file's order
         state.ResumeTiming();
-        window.SortClick();
-        QCoreApplication::processEvents();
+        w.run(&shell::TMainRemote::SortClick);
     }
 }
 
 void coreSort(benchmark::State& state)
 {
-    MemoryList list;
-    NoCaption cd, description;
-    QuietMessages messages;
-    catalogue::ResultList results(list, cd, description, messages);
+    MemoryWindow core;
     for (auto _ : state) {
         state.PauseTiming();
-        results.search(platform::Files(), g_catalogue, kCommonText, false);
+        core.results.search(platform::Files(), g_catalogue, kCommonText, false);
         state.ResumeTiming();
-        results.sort();
+        core.results.sort();
     }
 }
 

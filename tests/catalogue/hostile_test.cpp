@@ -1,6 +1,7 @@
 // Catalogue files as they turn up in the wild, each run through the real search with real files,
 // checked for what the user would see: the rows, the message, or the error report's code.
 
+#include "asnobody.h"
 #include "fakegui.h"
 #include "files.h"
 #include "ioerror.h"
@@ -11,7 +12,6 @@
 
 #include <functional>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace catalogue;
@@ -145,24 +145,17 @@ TEST(HostileCatalogue, FileDeletedAfterTheExistenceTestIsNotFound)
 
 TEST(HostileCatalogue, UnreadableFileIsAccessDenied)
 {
-    // Root reads everything, so the search runs in a child that gives up root first.
     TempDir dir;
     const std::string path = dir.write("lista.dat", line("Editor"));
     ::chmod(path.c_str(), 0600);
     ::chmod(dir.path().c_str(), 0755);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::getuid() == 0 && ::setresuid(65534, 65534, 65534) != 0)
-            ::_exit(100);
+    const int code = RunAsNobody([&] {
         try {
             platform::Files().openForSharedReading(path);
-            ::_exit(0);
+            return 0;
         } catch (const platform::IoError& error) {
-            ::_exit(error.code());
+            return error.code();
         }
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 5) << "File access denied";
+    });
+    EXPECT_EQ(code, 5) << "File access denied";
 }

@@ -12,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cstring>
 #include <memory>
 
 using shell::Dialogs;
@@ -333,34 +334,63 @@ void MainWindowTest::missingAndNotFoundAreTold()
 
 void MainWindowTest::handlerErrorIsReportedAndTheProgramGoesOn()
 {
-    struct LockedFiles : platform::Files {
-        bool locked = true;
+    // Fails the next search: at the opening (held by a writer), or after the first line.
+    struct FailingFiles : platform::Files {
+        enum class Failure { None, Locked, MidFile } failure = Failure::None;
         std::unique_ptr<platform::ReadStream> openForSharedReading(const std::string& path) const override
         {
-            if (locked)
+            if (failure == Failure::Locked)
                 throw platform::IoError(32);
-            return Files::openForSharedReading(path);
+            auto file = Files::openForSharedReading(path);
+            if (failure == Failure::None)
+                return file;
+            struct FirstLineOnly : platform::ReadStream {
+                std::unique_ptr<platform::ReadStream> file;
+                bool sent = false;
+                std::size_t read(char* buffer, std::size_t size) override
+                {
+                    if (sent)
+                        throw platform::IoError(30);
+                    sent = true;
+                    const std::size_t got = file->read(buffer, size);
+                    const auto* lf = static_cast<const char*>(std::memchr(buffer, '\n', got));
+                    return lf ? static_cast<std::size_t>(lf - buffer + 1) : got;
+                }
+            };
+            auto stream = std::make_unique<FirstLineOnly>();
+            stream->file = std::move(file);
+            return stream;
         }
     };
     TempDir dir;
     dir.write("lista.dat", kCatalogue);
-    LockedFiles files;
+    FailingFiles files;
     RecordingDialogs dialogs("remote");
     TMainRemote window(files, dir.file("lista.dat"), dialogs);
     window.show();
-
     auto* edit = window.findChild<QLineEdit*>("TextCaut");
+    auto* list = window.findChild<ListBox*>("ListaProg");
     QTest::keyClicks(edit, "edit");
+
+    files.failure = FailingFiles::Failure::Locked;
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].caption, QString("remote"));
     QCOMPARE(dialogs.shown[0].icon, Dialogs::Icon::Stop);
     QCOMPARE(dialogs.shown[0].text, QString("I/O error 32."));
 
-    files.locked = false;
+    // The rows read before the error stay, and show.
+    files.failure = FailingFiles::Failure::MidFile;
     QTest::keyClick(edit, Qt::Key_Return);
-    QCOMPARE(window.findChild<ListBox*>("ListaProg")->count(), 5u);
-    QCOMPARE(dialogs.shown.size(), 1);
+    QCOMPARE(dialogs.shown.size(), 2);
+    QCOMPARE(dialogs.shown[1].text, QString("I/O error 30."));
+    QCOMPARE(list->model()->rowCount(), 1);
+    QCOMPARE(list->model()->index(0, 0).data().toString(), QString("EditorX"));
+
+    files.failure = FailingFiles::Failure::None;
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(list->model()->rowCount(), 5);
+    QCOMPARE(dialogs.shown.size(), 2);
 }
 
 void MainWindowTest::tooManyMatchesFillTheListAndSaySo()

@@ -1,4 +1,5 @@
 #include "applicationtitle.h"
+#include "asnobody.h"
 #include "dialogs.h"
 #include "installpath.h"
 #include "registry.h"
@@ -12,9 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 using namespace shell;
 
@@ -134,24 +133,17 @@ TEST_F(InstallPathTest, FailedWriteRaises)
 
 TEST_F(InstallPathTest, KeyTheUserMayNotWriteIsLeftAloneSilently)
 {
-    // Root may write anywhere, so the start-up runs in a child that gives up root first.
     createKey();
     ::chmod(registryRoot.path().c_str(), 0755);
-    const pid_t child = ::fork();
-    if (child == 0) {
-        if (::getuid() == 0 && ::setresuid(65534, 65534, 65534) != 0)
-            ::_exit(100);
+    const int code = RunAsNobody([&] {
         try {
             RegisterInstallPath("/opt/remote/remote", drive(true), registry);
-            ::_exit(0);
+            return 0;
         } catch (...) {
-            ::_exit(1);
+            return 1;
         }
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "nothing is reported";
+    });
+    EXPECT_EQ(code, 0) << "nothing is reported";
     EXPECT_FALSE(std::filesystem::exists(valueFile));
 }
 
