@@ -1,6 +1,7 @@
 #include "catalogscan.h"
 
 #include "linereader.h"
+#include "stringops.h"
 
 #include <algorithm>
 #include <cstring>
@@ -16,8 +17,6 @@ namespace catalogue {
 namespace {
 
     constexpr std::size_t kBlockSize = 1 << 20;
-
-    char lowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
     // A line that begins at "at" is empty: nothing but CRs up to its LF (or to the end).
     bool emptyLineAt(const char* at, const char* end)
@@ -111,7 +110,7 @@ namespace {
         bool textAt(const char* at) const
         {
             for (std::size_t k = 0; k < m_text.size(); ++k) {
-                if (lowerAscii(at[k]) != m_text[k])
+                if (AsciiLower(at[k]) != m_text[k])
                     return false;
             }
             return true;

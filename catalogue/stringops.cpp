@@ -30,10 +30,8 @@ std::size_t FirstPos(std::string_view pattern, std::string_view s)
 std::string AsciiLower(std::string_view s)
 {
     std::string lowered(s);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
+    for (char& c : lowered)
+        c = AsciiLower(c);
     return lowered;
 }
 
@@ -41,9 +39,8 @@ bool ContainsAsciiFolded(std::string_view s, std::string_view loweredPattern)
 {
     if (loweredPattern.empty())
         return false;
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
     return std::search(s.begin(), s.end(), loweredPattern.begin(), loweredPattern.end(),
-               [&](char a, char b) { return lower(a) == b; })
+               [](char a, char b) { return AsciiLower(a) == b; })
         != s.end();
 }
 
