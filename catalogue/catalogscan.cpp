@@ -1,16 +1,15 @@
 #include "catalogscan.h"
 
 #include "linereader.h"
+#include "markfinder.h"
 #include "stringops.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace catalogue {
 
@@ -45,7 +44,7 @@ namespace {
 
     // Scans whole lines of a block in one pass for the three things that need attention, in
     // file order: an occurrence of the search text (ASCII case folded), the first empty line
-    // (the end of the data), and lone CRs. Everything else is passed over sixteen bytes at a time.
+    // (the end of the data), and lone CRs. Everything else is passed over a vector at a time.
     class BlockScanner
     {
     public:
@@ -55,8 +54,10 @@ namespace {
             , m_sink(sink)
         {
             if (!m_text.empty()) {
-                setByte(m_text.front(), m_firstOr, m_first);
-                setByte(m_text.back(), m_lastOr, m_last);
+                m_marks.text = true;
+                m_marks.tailOffset = m_text.size() - 1;
+                setByte(m_text.front(), m_marks.firstOr, m_marks.first);
+                setByte(m_text.back(), m_marks.lastOr, m_marks.last);
             }
         }
 
@@ -139,40 +140,23 @@ namespace {
 
         Event nextEvent(const char* at, const char* end) const
         {
-#if defined(__SSE2__)
-            const std::size_t reach = std::max<std::size_t>(m_text.size(), 2) - 1;
-            const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-            const __m128i firstOr = _mm_set1_epi8(m_firstOr), first = _mm_set1_epi8(m_first);
-            const __m128i lastOr = _mm_set1_epi8(m_lastOr), last = _mm_set1_epi8(m_last);
-            const __m128i textMask = _mm_set1_epi8(m_text.empty() ? 0 : -1);
-            for (; static_cast<std::size_t>(end - at) >= 16 + reach; at += 16) {
-                const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-                const __m128i next = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 1));
-                const __m128i tail = _mm_loadu_si128(
-                    reinterpret_cast<const __m128i*>(at + (m_text.empty() ? 0 : m_text.size() - 1)));
-                const __m128i lfNext = _mm_cmpeq_epi8(next, lf);
-                // An LF before an LF or a CR may start an empty line; a CR before anything but
-                // an LF is lone; head and tail bytes matching may be the search text.
-                const __m128i lineMark = _mm_or_si128(
-                    _mm_and_si128(_mm_cmpeq_epi8(here, lf), _mm_or_si128(lfNext, _mm_cmpeq_epi8(next, cr))),
-                    _mm_andnot_si128(lfNext, _mm_cmpeq_epi8(here, cr)));
-                const __m128i textMark = _mm_and_si128(textMask,
-                    _mm_and_si128(_mm_cmpeq_epi8(_mm_or_si128(here, firstOr), first),
-                        _mm_cmpeq_epi8(_mm_or_si128(tail, lastOr), last)));
-                for (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(lineMark, textMark)));
-                     mask != 0; mask &= mask - 1) {
-                    const Event event = classify(at + __builtin_ctz(mask), end);
+            for (;;) {
+                const MarkedChunk chunk = FindMarkedChunk(at, end, m_marks);
+                if (chunk.mask == 0) { // the last few bytes, one by one
+                    for (at = chunk.at; at < end; ++at) {
+                        const Event event = classify(at, end);
+                        if (event.kind != Event::None)
+                            return event;
+                    }
+                    return { Event::None, nullptr };
+                }
+                for (std::uint32_t mask = chunk.mask; mask != 0; mask &= mask - 1) {
+                    const Event event = classify(chunk.at + __builtin_ctz(mask), end);
                     if (event.kind != Event::None)
                         return event;
                 }
+                at = chunk.at + chunk.width;
             }
-#endif
-            for (; at < end; ++at) {
-                const Event event = classify(at, end);
-                if (event.kind != Event::None)
-                    return event;
-            }
-            return { Event::None, nullptr };
         }
 
         // The line [start, stop) holds the search text at hit; no lone CR lies before hit.
@@ -204,7 +188,7 @@ namespace {
         const Matcher& m_matcher;
         const std::string& m_text;
         const MatchSink& m_sink;
-        char m_firstOr = 0, m_first = 0, m_lastOr = 0, m_last = 0;
+        Marks m_marks;
     };
 
 }

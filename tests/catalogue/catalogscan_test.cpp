@@ -1,6 +1,7 @@
 #include "catalogscan.h"
 
 #include "chunkedstream.h"
+#include "markfinder.h"
 
 #include <gtest/gtest.h>
 
@@ -104,3 +105,54 @@ TEST(ScanCatalogue, StopsAtTheFirstEmptyLineWhereverItFalls)
         }
     }
 }
+
+#if defined(__x86_64__)
+// This machine may run only one of the two widths; both must mark exactly the bytes the rule
+// names, so each is held to a byte-by-byte reading of it.
+TEST(FindMarkedChunk, BothWidthsMarkTheSameBytes)
+{
+    const auto marked = [](const std::string& bytes, std::size_t i, const Marks& m) {
+        const char c = bytes[i];
+        const char next = i + 1 < bytes.size() ? bytes[i + 1] : '\0';
+        const bool line = (c == '\n' && (next == '\n' || next == '\r')) || (c == '\r' && next != '\n');
+        const bool text = m.text && static_cast<char>(c | m.firstOr) == m.first
+            && static_cast<char>(bytes[i + m.tailOffset] | m.lastOr) == m.last;
+        return line || text;
+    };
+    std::mt19937 random(321);
+    const std::string alphabet = "eEtT\r\n\n\t x\xBA";
+    for (int round = 0; round < 300; ++round) {
+        std::string bytes(100 + random() % 300, ' ');
+        for (char& c : bytes)
+            c = alphabet[random() % alphabet.size()];
+        Marks marks;
+        marks.text = round % 3 != 0;
+        marks.tailOffset = marks.text ? random() % 5 : 0;
+        marks.firstOr = marks.lastOr = 0x20;
+        marks.first = 'e';
+        marks.last = 't';
+        for (const auto find : { base::FindMarkedChunk, wide::FindMarkedChunk }) {
+            if (find == wide::FindMarkedChunk && !__builtin_cpu_supports("avx2"))
+                continue;
+            std::vector<std::size_t> found;
+            const char* at = bytes.data();
+            for (;;) {
+                const MarkedChunk chunk = find(at, bytes.data() + bytes.size(), marks);
+                const std::size_t chunkStart = static_cast<std::size_t>(chunk.at - bytes.data());
+                if (chunk.mask == 0) {
+                    // Every byte passed over before the tail is unmarked.
+                    for (std::size_t i = static_cast<std::size_t>(at - bytes.data()); i < chunkStart; ++i)
+                        ASSERT_FALSE(marked(bytes, i, marks)) << "round " << round << " byte " << i;
+                    break;
+                }
+                for (std::size_t i = static_cast<std::size_t>(at - bytes.data()); i < chunkStart + chunk.width; ++i) {
+                    const bool inMask = i >= chunkStart && (chunk.mask >> (i - chunkStart) & 1);
+                    ASSERT_EQ(inMask, i >= chunkStart && marked(bytes, i, marks))
+                        << "round " << round << " byte " << i << " width " << chunk.width;
+                }
+                at = chunk.at + chunk.width;
+            }
+        }
+    }
+}
+#endif

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace catalogue {
+
+// What makes a byte of a catalogue block worth a closer look: the search text's first byte
+// (with its last byte where the text would end, both compared with bit 0x20 forced on for
+// letters), or an LF or CR that may end the data or be dropped from its line.
+struct Marks {
+    bool text = false;
+    std::size_t tailOffset = 0; // from the text's first byte to its last
+    char firstOr = 0, first = 0, lastOr = 0, last = 0;
+};
+
+// A stretch of bytes and which of them are marked (bit i for byte i).
+struct MarkedChunk {
+    const char* at;
+    std::uint32_t mask;
+    std::size_t width;
+};
+
+// The first chunk from "at" on that holds a marked byte. When too few bytes remain for a whole
+// chunk, the chunk is where they start and its mask is 0. The widest vectors the processor has
+// are used: 32 bytes with AVX2, 16 otherwise.
+MarkedChunk FindMarkedChunk(const char* at, const char* end, const Marks& marks);
+
+// The two widths themselves, for the tests that hold them to the same marks.
+namespace base {
+    MarkedChunk FindMarkedChunk(const char* at, const char* end, const Marks& marks);
+}
+#if defined(__x86_64__)
+namespace wide {
+    MarkedChunk FindMarkedChunk(const char* at, const char* end, const Marks& marks);
+}
+#endif
+
+}
