@@ -9,9 +9,7 @@ cd "$(dirname "$0")/.."
 
 lines=${1:-1000000}
 bash scripts/install-deps.sh
-for tool in hyperfine rg; do
-    command -v "$tool" >/dev/null || { apt-get update; DEBIAN_FRONTEND=noninteractive apt-get install -y hyperfine ripgrep; }
-done
+command -v rg >/dev/null || { apt-get update; DEBIAN_FRONTEND=noninteractive apt-get install -y ripgrep; }
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)" --target generate_catalogue catalogue_scan core_bench window_bench
 
@@ -22,17 +20,32 @@ build/bench/generate_catalogue "$catalogue" "$lines"
 echo "catalogue: $lines lines, $(stat -c %s "$catalogue") bytes"
 cat "$catalogue" >/dev/null # page-cached, as on a second search
 
+# Wall time of one run, in microseconds.
+run_us() {
+    local start=$EPOCHREALTIME
+    "$@" >"$data/out" 2>/dev/null || true
+    local stop=$EPOCHREALTIME
+    echo $(( (${stop/./} - ${start/./}) ))
+}
+
 scan=build/bench/catalogue_scan
 for text in qqzzx edit; do
+    commands=("$scan $catalogue $text" "$scan $catalogue $text --descriptions"
+        "env LC_ALL=C grep -ciF $text $catalogue" "rg -c -i -F -j1 --no-mmap $text $catalogue")
     echo
-    echo "== search for \"$text\" (medians of 60 runs; ratio to grep)"
-    hyperfine -N -w 5 -r 60 --output=pipe --export-csv "$data/times.csv" \
-        "$scan $catalogue $text" "$scan $catalogue $text --descriptions" \
-        "env LC_ALL=C grep -ciF $text $catalogue" "rg -c -i -F -j1 --no-mmap $text $catalogue" \
-        -i >/dev/null
-    awk -F, 'NR > 1 { command[NR] = $1; median[NR] = $4; if ($1 ~ /grep/) grep = $4 }
-        END { for (i = 2; i <= NR; ++i) printf "%-75.75s %7.1f ms  %.2f\n", command[i], median[i] * 1000, median[i] / grep }' \
-        "$data/times.csv"
+    echo "== search for \"$text\" (medians of 60 rounds, the commands taking turns; ratio to grep)"
+    # Taking turns round by round spreads this machine's slow spells over all commands alike.
+    for round in $(seq 65); do
+        for i in "${!commands[@]}"; do
+            t=$(run_us ${commands[$i]})
+            ((round > 5)) && echo "$t" >>"$data/times.$i"
+        done
+    done
+    for i in "${!commands[@]}"; do
+        sort -n "$data/times.$i" | awk -v name="${commands[$i]}" '{ t[NR] = $1 } END { printf "%s\t%d\n", name, t[int((NR + 1) / 2)] }'
+        rm "$data/times.$i"
+    done | awk -F'\t' '{ name[NR] = $1; us[NR] = $2; if ($1 ~ /grep/) grep = $2 }
+        END { for (i = 1; i <= NR; ++i) printf "%-75.75s %7.1f ms  %.2f\n", name[i], us[i] / 1000, us[i] / grep }'
 done
 
 echo
