@@ -106,6 +106,13 @@ void ListBox::keyPressEvent(QKeyEvent* event)
         typeAhead(text, false);
         return;
     }
+    // With nothing selected, the first Up or Down selects the row with the focus (the first
+    // one after a search); Qt would step past it, and on a list of one row do nothing.
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (!commandKey && arrow && !selectedRow() && m_names.rowCount() > 0) {
+        selectByUser(currentIndex().isValid() ? currentIndex().row() : 0);
+        return;
+    }
     // With no current row Qt takes every movement key to the first row; End and Page Down
     // should still go to the end and a page on.
     const bool forward = event->key() == Qt::Key_End || event->key() == Qt::Key_PageDown;

@@ -100,6 +100,7 @@ private slots:
     void keysPressTheRightButton();
     void typeAheadFindsTheFirstNameFromTheTop();
     void backspaceOnAnEmptyListShowsNothing();
+    void firstArrowSelectsTheFocusedRow();
     void sortKeepsDetailsWithTheirNames();
     void missingAndNotFoundAreTold();
     void handlerErrorIsReportedAndTheProgramGoesOn();
@@ -292,6 +293,24 @@ void MainWindowTest::backspaceOnAnEmptyListShowsNothing()
     QCOMPARE(clicks.count(), 1);
     QCOMPARE(f.cd(), QString());
     QVERIFY(!f.list()->selectedRow());
+}
+
+void MainWindowTest::firstArrowSelectsTheFocusedRow()
+{
+    Fixture f;
+    for (const QString& text : { QString("view"), QString("edit") }) { // one row, then several
+        f.search(text);
+        QTest::keyClick(f.edit(), Qt::Key_Tab); // to Cauta,
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // the check box,
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // and the list
+        QCOMPARE(QApplication::focusWidget(), f.list());
+        QTest::keyClick(f.list(), Qt::Key_Down);
+        QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(0));
+        QCOMPARE(f.cd(), text == "view" ? QString("Septembrie 2003") : QString("Martie 2001"));
+        QTest::keyClick(f.list(), Qt::Key_Down);
+        QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(text == "view" ? 0 : 1));
+        f.edit()->setFocus();
+    }
 }
 
 void MainWindowTest::sortKeepsDetailsWithTheirNames()
