@@ -35,8 +35,6 @@ public:
     static QString applicationErrorText(std::string_view kind, std::string_view module,
         const void* address, std::string_view text);
 
-    const QString& applicationTitle() const { return m_title; }
-
 protected:
     // Shows one box and waits until it is closed. Tests replace it to record what would show.
     virtual void show(const QString& caption, const QString& text, Icon icon);
