@@ -18,7 +18,10 @@ void RegisterInstallPath(std::string_view executable, const FixedDriveQuery& isF
 
 void RegisterInstallPath()
 {
-    RegisterInstallPath(platform::executablePath(), platform::isFixedDrive, platform::Registry());
+    RegisterInstallPath(
+        platform::executablePath(),
+        [](const std::string& folder) { return platform::DriveTypes {}.isFixed(folder); },
+        *platform::MachineRegistry());
 }
 
 }

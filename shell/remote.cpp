@@ -15,5 +15,7 @@ int main(int argc, char* argv[])
     shell::Dialogs dialogs(shell::ApplicationTitle(executable));
     const platform::Files files;
     return shell::RunProgram(
-        dialogs, files, executable, platform::isFixedDrive, platform::Registry());
+        dialogs, files, executable,
+        [](const std::string& folder) { return platform::DriveTypes {}.isFixed(folder); },
+        *platform::MachineRegistry());
 }

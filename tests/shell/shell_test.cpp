@@ -2,7 +2,7 @@
 #include "asnobody.h"
 #include "dialogs.h"
 #include "installpath.h"
-#include "registry.h"
+#include "posix/folderregistry.h"
 #include "tempdir.h"
 #include "textcodec.h"
 
@@ -72,7 +72,7 @@ class InstallPathTest : public ::testing::Test
 {
 protected:
     TempDir registryRoot;
-    platform::Registry registry { registryRoot.path() };
+    platform::FolderRegistry registry { registryRoot.path() };
     const std::string valueFile = registryRoot.file("Software/Pellandor/Install Path");
     int driveQueries = 0;
     std::string askedFolder;
@@ -120,7 +120,7 @@ TEST_F(InstallPathTest, OtherDrivesTouchNothing)
     EXPECT_FALSE(std::filesystem::exists(valueFile));
 
     // Not even the registry is looked at: a missing root would not matter.
-    const platform::Registry nowhere("/nonexistent/registry");
+    const platform::FolderRegistry nowhere("/nonexistent/registry");
     EXPECT_NO_THROW(RegisterInstallPath("/mnt/share/remote", drive(false), nowhere));
 }
 

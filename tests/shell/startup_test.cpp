@@ -1,6 +1,6 @@
 #include "files.h"
 #include "recordingdialogs.h"
-#include "registry.h"
+#include "posix/folderregistry.h"
 #include "startup.h"
 #include "tempdir.h"
 
@@ -31,7 +31,7 @@ void StartupTest::closingTheWindowEndsWithZero()
         }
     });
     const int code = shell::RunProgram(dialogs, platform::Files(), "/opt/korvex/remote",
-        [](const std::string&) { return true; }, platform::Registry(registryRoot.path()));
+        [](const std::string&) { return true; }, platform::FolderRegistry(registryRoot.path()));
     QCOMPARE(code, 0);
     QVERIFY(windowWasShown);
     QVERIFY(dialogs.shown.isEmpty());
@@ -44,7 +44,7 @@ void StartupTest::failedRegistrationEndsWithOneAndNoWindow()
     std::filesystem::create_directories(registryRoot.file("Software/Pellandor/Install Path"));
     RecordingDialogs dialogs("remote");
     const int code = shell::RunProgram(dialogs, platform::Files(), "/opt/korvex/remote",
-        [](const std::string&) { return true; }, platform::Registry(registryRoot.path()));
+        [](const std::string&) { return true; }, platform::FolderRegistry(registryRoot.path()));
     QCOMPARE(code, 1);
     QCOMPARE(dialogs.shown.size(), 1);
     QCOMPARE(dialogs.shown[0].caption, QString("Application Error"));

@@ -1,4 +1,4 @@
-#include "drivetype.h"
+#include "filesystemdrive.h"
 
 #include <sys/vfs.h>
 
@@ -39,17 +39,12 @@ DriveType driveTypeForFileSystem(unsigned long magic)
     }
 }
 
-DriveType driveTypeOf(const std::string& path)
+DriveType DriveTypes::driveTypeOf(const std::string& path) const
 {
-    struct statfs info {};
+    struct statfs info = {};
     if (::statfs(path.c_str(), &info) != 0)
         return DriveType::Unknown;
     return driveTypeForFileSystem(static_cast<unsigned long>(info.f_type));
-}
-
-bool isFixedDrive(const std::string& path)
-{
-    return driveTypeOf(path) == DriveType::Fixed;
 }
 
 }

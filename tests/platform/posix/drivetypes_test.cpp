@@ -1,4 +1,4 @@
-#include "drivetype.h"
+#include "posix/filesystemdrive.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +23,7 @@ TEST(DriveType, MapsFileSystemsOntoDriveKinds)
 
 TEST(DriveType, AsksTheMountThatHoldsThePath)
 {
-    EXPECT_FALSE(isFixedDrive("/proc/self")) << "a pseudo file system is no fixed disk";
-    EXPECT_EQ(driveTypeOf("/no/such/path"), DriveType::Unknown);
+    const DriveTypes drives;
+    EXPECT_FALSE(drives.isFixed("/proc/self")) << "a pseudo file system is no fixed disk";
+    EXPECT_EQ(drives.driveTypeOf("/no/such/path"), DriveType::Unknown);
 }

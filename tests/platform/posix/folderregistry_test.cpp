@@ -1,4 +1,4 @@
-#include "registry.h"
+#include "posix/folderregistry.h"
 
 #include "tempdir.h"
 
@@ -24,27 +24,29 @@ std::string contents(const std::string& path)
 
 }
 
-TEST(Registry, OpensOnlyExistingKeys)
+TEST(FolderRegistry, OpensOnlyExistingKeys)
 {
     TempDir dir;
-    const Registry registry(dir.path());
+    const FolderRegistry registry(dir.path());
     EXPECT_FALSE(registry.openKey("Software\\Maker"));
     EXPECT_FALSE(std::filesystem::exists(dir.file("Software"))) << "opening never creates";
 
     std::filesystem::create_directories(dir.file("Software/Maker"));
     const auto key = registry.openKey("Software\\Maker");
     ASSERT_TRUE(key);
-    EXPECT_EQ(key->folder(), dir.file("Software/Maker"));
+    key->writeString("Value", "");
+    EXPECT_TRUE(std::filesystem::exists(dir.file("Software/Maker/Value")))
+        << "the key's own folder";
 
     dir.write("Software/File", "");
     EXPECT_FALSE(registry.openKey("Software\\File")) << "a file is no key";
 }
 
-TEST(Registry, ReplacesStringValuesWholeWithTheirTerminatingZero)
+TEST(FolderRegistry, ReplacesStringValuesWholeWithTheirTerminatingZero)
 {
     TempDir dir;
     std::filesystem::create_directories(dir.file("Software/Maker"));
-    const auto key = Registry(dir.path()).openKey("Software\\Maker");
+    const auto key = FolderRegistry(dir.path()).openKey("Software\\Maker");
     ASSERT_TRUE(key);
 
     key->writeString("Install Path", "/opt/a longer folder/");
@@ -54,23 +56,23 @@ TEST(Registry, ReplacesStringValuesWholeWithTheirTerminatingZero)
         << "no temporary file is left behind";
 }
 
-TEST(Registry, ReplacesALinkPlantedAtTheValueInsteadOfFollowingIt)
+TEST(FolderRegistry, ReplacesALinkPlantedAtTheValueInsteadOfFollowingIt)
 {
     TempDir dir;
     std::filesystem::create_directories(dir.file("Software/Maker"));
     const std::string victim = dir.write("victim", "keep");
     ASSERT_EQ(::symlink(victim.c_str(), dir.file("Software/Maker/Install Path").c_str()), 0);
 
-    Registry(dir.path()).openKey("Software\\Maker")->writeString("Install Path", "/opt/");
+    FolderRegistry(dir.path()).openKey("Software\\Maker")->writeString("Install Path", "/opt/");
     EXPECT_EQ(contents(victim), "keep");
     EXPECT_FALSE(std::filesystem::is_symlink(dir.file("Software/Maker/Install Path")));
 }
 
-TEST(Registry, FailedWriteRaisesAndLeavesNothing)
+TEST(FolderRegistry, FailedWriteRaisesAndLeavesNothing)
 {
     TempDir dir;
     std::filesystem::create_directories(dir.file("Software/Maker/Install Path"));
-    const auto key = Registry(dir.path()).openKey("Software\\Maker");
+    const auto key = FolderRegistry(dir.path()).openKey("Software\\Maker");
     ASSERT_TRUE(key);
     try {
         key->writeString("Install Path", "/opt/");
@@ -78,5 +80,6 @@ TEST(Registry, FailedWriteRaisesAndLeavesNothing)
     } catch (const RegistryError& error) {
         EXPECT_STREQ(error.what(), "Failed to set data for 'Install Path'");
     }
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.file("Software/Maker")), {}), 1);
+    EXPECT_EQ(
+        std::distance(std::filesystem::directory_iterator(dir.file("Software/Maker")), {}), 1);
 }
