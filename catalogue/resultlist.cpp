@@ -19,7 +19,7 @@ ResultList::ResultList(
 }
 
 void ResultList::search(const platform::Files& files, const std::string& path,
-    std::string_view text, bool inDescriptions)
+    const SearchText& text, bool inDescriptions)
 {
     m_cdLabel.setText({});
     m_description.setText({});

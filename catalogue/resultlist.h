@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui.h"
+#include "searchtext.h"
 
 #include <cstddef>
 #include <string>
@@ -31,7 +32,7 @@ public:
     // Rebuilds the list from the catalogue at path with the entries that match. A missing file
     // and an empty result are told to the user; a read error propagates as IoError and leaves
     // the rows found before it in place.
-    void search(const platform::Files& files, const std::string& path, std::string_view text,
+    void search(const platform::Files& files, const std::string& path, const SearchText& text,
         bool inDescriptions);
 
     // Shows the selected row's CD label and description; with no row selected nothing changes.

@@ -24,13 +24,18 @@ QString DisplayText(std::string_view bytes)
     return legacy(view);
 }
 
-std::string CatalogueBytes(const QString& text)
+std::optional<std::string> Windows1250Bytes(const QString& text)
 {
     QStringEncoder legacy(kLegacyCodePage);
-    QByteArray bytes = legacy(text);
+    const QByteArray bytes = legacy(text);
     if (legacy.hasError())
-        bytes = text.toUtf8();
+        return std::nullopt;
     return bytes.toStdString();
+}
+
+catalogue::SearchText CatalogueSearchText(const QString& text)
+{
+    return catalogue::SearchTextFrom(text.toUtf8().toStdString(), Windows1250Bytes(text));
 }
 
 }

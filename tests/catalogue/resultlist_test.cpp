@@ -41,7 +41,7 @@ protected:
 
     void search(const std::string& text, bool inDescriptions = false)
     {
-        results.search(files, path, text, inDescriptions);
+        results.search(files, path, SearchText { { text } }, inDescriptions);
     }
     void select(std::size_t row)
     {
@@ -228,7 +228,7 @@ TEST_F(ResultListTest, ReadErrorKeepsTheRowsFoundBeforeIt)
     } failing;
     failing.firstBlock = line("03/2001", "EditorX", "Editor de texte") + line("05/2000", "xEDITy", "Alt");
 
-    EXPECT_THROW(results.search(failing, path, "edit", false), platform::IoError);
+    EXPECT_THROW(results.search(failing, path, SearchText { { "edit" } }, false), platform::IoError);
     EXPECT_EQ(list.items, (Strings { "EditorX", "xEDITy" }));
     EXPECT_TRUE(messages.shown.empty()) << "no not-found message after an error";
     EXPECT_TRUE(list.scrolledTo.empty()) << "no scrolling after an error";
