@@ -15,7 +15,7 @@ namespace shell {
 // (Windows-1250) that catalogues of the CD era were written in.
 QString DisplayText(std::string_view bytes);
 
-// text in the Central European ANSI code page, or nothing when a character has no place in it.
+// The text in Windows-1250, or nothing when some character has no place in it.
 std::optional<std::string> Windows1250Bytes(const QString& text);
 
 // What the user typed, as the byte forms the catalogue is searched for: UTF-8 and, where it

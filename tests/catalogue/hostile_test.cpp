@@ -2,7 +2,7 @@
 // checked for what the user would see: the rows, the message, or the error report's code.
 
 #include "asnobody.h"
-#include "fakegui.h"
+#include "recordingview.h"
 #include "files.h"
 #include "ioerror.h"
 #include "resultlist.h"
@@ -37,18 +37,15 @@ Outcome searchIn(const std::function<void(const TempDir&, const std::string& pat
     TempDir dir;
     const std::string path = dir.file("lista.dat");
     make(dir, path);
-    FakeList list;
-    FakeCaption cd, description;
-    FakeMessages messages;
-    ResultList results(list, cd, description, messages);
+    RecordingWindow window;
     Outcome outcome;
     try {
-        results.search(files, path, text, true);
+        window.results.search(files, path, text, true);
     } catch (const platform::IoError& error) {
         outcome.ioError = error.code();
     }
-    outcome.rows = list.items;
-    outcome.messages = messages.shown;
+    outcome.rows = window.view.items();
+    outcome.messages = window.view.shown;
     return outcome;
 }
 

@@ -4,21 +4,16 @@
 #include "executablepath.h"
 #include "registry.h"
 
-namespace shell {
+namespace app {
 
-void RegisterInstallPath(std::string_view executable, const FixedDriveQuery& isFixedDrive,
+void RegisterInstallPath(std::string_view executable, const platform::DriveTypes& drives,
     const platform::Registry& registry)
 {
     const std::string folder = platform::folderOf(executable);
-    if (!isFixedDrive(folder))
+    if (!drives.isFixed(folder))
         return;
     if (const auto key = registry.openKey(MakerKey))
         key->writeString(InstallPathValue, folder);
-}
-
-void RegisterInstallPath()
-{
-    RegisterInstallPath(platform::executablePath(), platform::isFixedDrive, platform::Registry());
 }
 
 }

@@ -12,12 +12,8 @@ std::string executablePath()
 std::string folderOf(std::string_view path)
 {
     const auto slash = path.rfind('/');
-    return std::string(slash == std::string_view::npos ? std::string_view {} : path.substr(0, slash + 1));
-}
-
-std::string catalogPathFor(std::string_view executable)
-{
-    return folderOf(executable) + "lista.dat";
+    return std::string(
+        slash == std::string_view::npos ? std::string_view {} : path.substr(0, slash + 1));
 }
 
 }
