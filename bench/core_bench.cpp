@@ -26,7 +26,8 @@ Columns catalogueRows(std::size_t n)
 {
     Columns rows;
     const auto stream = platform::Files().openForSharedReading(g_catalogue);
-    catalogue::ScanCatalogue(*stream, catalogue::Matcher({ { "a" } }, true), [&](catalogue::TCatalogEntry&& e) {
+    const catalogue::Matcher anyA({ { "a" } }, true);
+    catalogue::ScanCatalogue(*stream, anyA, [&](catalogue::TCatalogEntry&& e) {
         rows.names.push_back(std::move(e.Name));
         rows.descriptions.push_back(std::move(e.Description));
         rows.cdCodes.push_back(std::move(e.CdCode));

@@ -11,7 +11,8 @@ namespace catalogue {
 // or in UTF-8, and both are shown right, so a typed letter beyond ASCII must be found in either:
 // a line matches when it holds any of the forms. There is always at least one form, and at most
 // two.
-struct SearchText {
+struct SearchText
+{
     std::vector<std::string> forms;
 };
 
