@@ -31,6 +31,11 @@ struct MarkedChunk {
 // are used: 32 bytes with AVX2, 16 otherwise.
 MarkedChunk FindMarkedChunk(const char* at, const char* end, const Marks& marks);
 
+// The tests and the fuzzer run the scan with the 16-byte finder too, so that path is tested on
+// processors with AVX2 as well; Widest is what the program uses.
+enum class MarkWidth { Widest, Narrow };
+void UseMarkWidth(MarkWidth width);
+
 // The two widths themselves, for the tests that hold them to the same marks.
 namespace base {
     MarkedChunk FindMarkedChunk(const char* at, const char* end, const Marks& marks);

@@ -21,4 +21,9 @@ struct SearchText
 // form; both when they differ.
 SearchText SearchTextFrom(std::string_view utf8, const std::optional<std::string>& windows1250);
 
+// Romanian s and t with the comma below, as keyboards type them today, have no place in
+// Windows-1250: catalogues of the CD era wrote them with the cedilla. Windows encode this, not
+// the typed text itself, into the Windows-1250 form, so "ș" finds the "ş" of an old catalogue.
+std::string WithCedillas(std::string_view utf8);
+
 }

@@ -7,6 +7,8 @@
 
 #include "catalogscan.h"
 #include "check.h"
+#include "chunkedstream.h"
+#include "markfinder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -17,34 +19,12 @@
 
 namespace {
 
-// Serves the bytes in reads of a chosen size, so line ends fall across reads.
-class MemoryStream : public platform::ReadStream
-{
-public:
-    MemoryStream(std::string_view bytes, std::size_t step)
-        : m_bytes(bytes)
-        , m_step(step)
-    {
-    }
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t n = std::min({ size, m_step, m_bytes.size() });
-        std::memcpy(buffer, m_bytes.data(), n);
-        m_bytes.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view m_bytes;
-    std::size_t m_step;
-};
-
 using Rows = std::vector<std::tuple<std::string, std::string, std::string>>;
 
 Rows scan(decltype(&catalogue::ScanCatalogue) how, std::string_view file, std::size_t step,
     const catalogue::Matcher& matcher)
 {
-    MemoryStream stream(file, step);
+    ChunkedStream stream(std::string(file), [step] { return step; });
     Rows rows;
     how(stream, matcher, [&](catalogue::TCatalogEntry&& e) {
         FUZZ_CHECK(e.CdCode.size() <= 7);
@@ -78,7 +58,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const catalogue::Matcher matcher(text, inDescriptions);
     const Rows plain = scan(catalogue::ScanCatalogueLineByLine, file, file.size() + 1, matcher);
-    FUZZ_CHECK(scan(catalogue::ScanCatalogue, file, step, matcher) == plain);
+    // Both vector widths, whichever this processor would pick.
+    for (const auto width : { catalogue::MarkWidth::Widest, catalogue::MarkWidth::Narrow }) {
+        catalogue::UseMarkWidth(width);
+        FUZZ_CHECK(scan(catalogue::ScanCatalogue, file, step, matcher) == plain);
+    }
     for (const auto& [cd, name, description] : plain) {
         FUZZ_CHECK(file.find(name) != std::string_view::npos || name.empty() || file.find('\r') != std::string_view::npos);
         FUZZ_CHECK(file.find(cd) != std::string_view::npos || file.find('\r') != std::string_view::npos);

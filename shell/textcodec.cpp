@@ -24,10 +24,11 @@ QString DisplayText(std::string_view bytes)
     return legacy(view);
 }
 
-std::optional<std::string> Windows1250Bytes(const QString& text)
+std::optional<std::string> Windows1250Form(const QString& typed)
 {
     QStringEncoder legacy(kLegacyCodePage);
-    const QByteArray bytes = legacy(text);
+    const QByteArray bytes
+        = legacy(QString::fromStdString(catalogue::WithCedillas(typed.toUtf8().toStdString())));
     if (legacy.hasError())
         return std::nullopt;
     return bytes.toStdString();
@@ -35,7 +36,7 @@ std::optional<std::string> Windows1250Bytes(const QString& text)
 
 catalogue::SearchText CatalogueSearchText(const QString& text)
 {
-    return catalogue::SearchTextFrom(text.toUtf8().toStdString(), Windows1250Bytes(text));
+    return catalogue::SearchTextFrom(text.toUtf8().toStdString(), Windows1250Form(text));
 }
 
 }

@@ -36,7 +36,13 @@ void expectSameRows(const std::string& bytes, const SearchText& text, bool inDes
 {
     const Matcher matcher(text, inDescriptions);
     const Rows plain = scan(ScanCatalogueLineByLine, bytes, matcher, whole);
-    EXPECT_EQ(scan(ScanCatalogue, bytes, matcher, chunks), plain) << what;
+    // Both vector widths, whichever this processor would pick.
+    for (const auto width : { MarkWidth::Widest, MarkWidth::Narrow }) {
+        UseMarkWidth(width);
+        EXPECT_EQ(scan(ScanCatalogue, bytes, matcher, chunks), plain)
+            << what << (width == MarkWidth::Narrow ? " (16-byte marks)" : "");
+    }
+    UseMarkWidth(MarkWidth::Widest);
 }
 
 }

@@ -62,6 +62,21 @@ TEST(SearchTextFrom, AddsTheWindows1250FormOnlyWhereItDiffers)
         EXPECT_EQ(SearchTextFrom(c.utf8, c.windows1250).forms, c.forms) << c.name;
 }
 
+TEST(WithCedillas, TurnsTheCommaBelowLettersIntoTheCedillaOnes)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        { "\xC8\x98\xC8\x99\xC8\x9A\xC8\x9B", "\xC5\x9E\xC5\x9F\xC5\xA2\xC5\xA3" },
+        { "\xC8\x99" "coal\xC4\x83", "\xC5\x9F" "coal\xC4\x83" },
+        { "edit", "edit" },
+        { "", "" },
+        { "\xC8\x97\xC8\x9C", "\xC8\x97\xC8\x9C" }, // the letters beside them stay
+        { "\xC8", "\xC8" }, // a lead byte at the end
+        { "\xC8\xC8\x99", "\xC8\xC5\x9F" },
+    };
+    for (const auto& [utf8, expected] : cases)
+        EXPECT_EQ(WithCedillas(utf8), expected) << utf8;
+}
+
 // A typed text is looked for as its UTF-8 and its Windows-1250 bytes, so it is found in a
 // catalogue of either kind, in names and (with the flag) in descriptions.
 TEST(MatchesSearch, FindsTypedTextInUtf8AndWindows1250Catalogues)
@@ -85,11 +100,12 @@ TEST(MatchesSearch, FindsTypedTextInUtf8AndWindows1250Catalogues)
             "\xBA" "coal\xE3", true, true },
         { "t-cedilla", "\xC5\xA3" "ar", "\xFE" "ar", "\xC5\xA3" "ar\xC4\x83", "\xFE" "ar\xE3",
             true, true },
-        // Windows-1250 has no comma-below letters: old catalogues hold the cedilla ones.
-        { "s-comma", "\xC8\x99" "coal", std::nullopt, "\xC8\x99" "coal\xC4\x83",
-            "\xBA" "coal\xE3", true, false },
-        { "t-comma", "\xC8\x9B" "ar", std::nullopt, "\xC8\x9B" "ar\xC4\x83", "\xFE" "ar\xE3",
-            true, false },
+        // Windows-1250 has no comma-below letters: old catalogues hold the cedilla ones, which
+        // the window makes the Windows-1250 form of.
+        { "s-comma", "\xC8\x99" "coal", "\xBA" "coal", "\xC8\x99" "coal\xC4\x83",
+            "\xBA" "coal\xE3", true, true },
+        { "t-comma", "\xC8\x9B" "ar", "\xFE" "ar", "\xC8\x9B" "ar\xC4\x83", "\xFE" "ar\xE3",
+            true, true },
         { "n-tilde, outside Windows-1250", "Espa\xC3\xB1ol", std::nullopt, "Espa\xC3\xB1ol",
             "Espa\xF1ol", true, false },
         { "capital a-breve does not find the small one", "\xC4\x82sta", "\xC3sta",

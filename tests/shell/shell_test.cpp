@@ -30,12 +30,13 @@ TEST(TextCodec, TypedTextBecomesItsUtf8AndWindows1250Forms)
             { "\xC4\x83\xC3\xA2\xC3\xAE\xC5\x9F\xC5\xA3", "\xE3\xE2\xEE\xBA\xFE" } },
         { "\xC4\x82STA", { "\xC4\x82STA", "\xC3STA" } },
         { "\xE2\x82\xAC", { "\xE2\x82\xAC", "\x80" } }, // euro sign
-        // s-comma and t-comma, n-tilde, a CJK character: no Windows-1250 place.
-        { "\xC8\x99" "coala", { "\xC8\x99" "coala" } },
-        { "\xC8\x9B", { "\xC8\x9B" } },
+        // s-comma and t-comma are looked for with the cedilla in Windows-1250.
+        { "\xC8\x99" "coala", { "\xC8\x99" "coala", "\xBA" "coala" } },
+        { "\xC8\x9A\xC8\x9B", { "\xC8\x9A\xC8\x9B", "\xDE\xFE" } },
+        // n-tilde, a CJK character: no Windows-1250 place.
         { "Espa\xC3\xB1ol", { "Espa\xC3\xB1ol" } },
         { "\xE6\x97\xA5", { "\xE6\x97\xA5" } },
-        { "\xC4\x83\xC8\x99", { "\xC4\x83\xC8\x99" } }, // one letter without a place is enough
+        { "\xC4\x83\xE6\x97\xA5", { "\xC4\x83\xE6\x97\xA5" } }, // one without a place is enough
     };
     for (const auto& [typed, forms] : cases)
         EXPECT_EQ(CatalogueSearchText(QString::fromUtf8(typed)).forms, forms) << typed;
