@@ -4,25 +4,12 @@
 //   catalogue_scan FILE TEXT [--descriptions]
 
 #include "files.h"
-#include "memorygui.h"
-#include "resultlist.h"
+#include "recordingview.h"
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
-
-namespace {
-
-struct PrintedMessages : catalogue::MessageBoxes {
-    void showError(std::string_view text) override { print(text); }
-    void showMessage(std::string_view text) override { print(text); }
-    static void print(std::string_view text)
-    {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    }
-};
-
-}
+#include <string>
 
 int main(int argc, char* argv[])
 {
@@ -31,16 +18,15 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s FILE TEXT [--descriptions]\n", argv[0]);
         return 2;
     }
-    MemoryList list;
-    NoCaption cd, description;
-    PrintedMessages messages;
-    catalogue::ResultList results(list, cd, description, messages);
+    RecordingWindow window;
     try {
-        results.search(platform::Files(), argv[1], argv[2], inDescriptions);
+        window.results.search(platform::Files(), argv[1], argv[2], inDescriptions);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s.\n", error.what());
         return 1;
     }
-    std::printf("%zu\n", list.items.size());
+    for (const std::string& message : window.view.shown)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    std::printf("%zu\n", window.results.size());
     return 0;
 }

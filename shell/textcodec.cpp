@@ -24,13 +24,18 @@ QString DisplayText(std::string_view bytes)
     return legacy(view);
 }
 
-std::string CatalogueBytes(const QString& text)
+std::optional<std::string> Windows1250Bytes(const QString& text)
 {
     QStringEncoder legacy(kLegacyCodePage);
-    QByteArray bytes = legacy(text);
+    const QByteArray bytes = legacy(text);
     if (legacy.hasError())
-        bytes = text.toUtf8();
+        return std::nullopt;
     return bytes.toStdString();
+}
+
+std::string CatalogueBytes(const QString& text)
+{
+    return Windows1250Bytes(text).value_or(text.toUtf8().toStdString());
 }
 
 }

@@ -1,7 +1,7 @@
 // Catalogue files as they turn up in the wild, each run through the real search with real files,
 // checked for what the user would see: the rows, the message, or the error report's code.
 
-#include "fakegui.h"
+#include "recordingview.h"
 #include "files.h"
 #include "ioerror.h"
 #include "resultlist.h"
@@ -39,18 +39,15 @@ Outcome searchIn(const std::function<void(const TempDir&, const std::string& pat
     TempDir dir;
     const std::string path = dir.file("lista.dat");
     make(dir, path);
-    FakeList list;
-    FakeCaption cd, description;
-    FakeMessages messages;
-    ResultList results(list, cd, description, messages);
+    RecordingWindow window;
     Outcome outcome;
     try {
-        results.search(files, path, text, true);
+        window.results.search(files, path, text, true);
     } catch (const platform::IoError& error) {
         outcome.ioError = error.code();
     }
-    outcome.rows = list.items;
-    outcome.messages = messages.shown;
+    outcome.rows = window.view.items();
+    outcome.messages = window.view.shown;
     return outcome;
 }
 
