@@ -36,8 +36,8 @@ std::optional<std::string> storedInstallPath()
     char data[512];
     DWORD size = sizeof data;
     DWORD type = REG_NONE;
-    if (::RegGetValueA(HKEY_LOCAL_MACHINE, kMakerKey.c_str(), kValue.c_str(), RRF_RT_ANY, &type,
-            data, &size)
+    if (::RegGetValueA(
+            HKEY_LOCAL_MACHINE, kMakerKey.c_str(), kValue.c_str(), RRF_RT_ANY, &type, data, &size)
             != ERROR_SUCCESS
         || type != REG_SZ)
         return std::nullopt;
