@@ -19,8 +19,9 @@ export WINEPREFIX=$prefix
 export WINELOADER=/usr/lib/wine/wine64
 export WINESERVER=/usr/lib/wine/wineserver64
 export WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them, and asking for them would stop a headless run.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko: nothing here needs them, and asking for them would stop a headless run. No
+# menu builder: it would copy the installer's Start-menu entries into the Linux desktop's menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
 
 if [[ ! -f $prefix/.ready ]]; then
