@@ -1,7 +1,6 @@
 // Catalogue files as they turn up in the wild, each run through the real search with real files,
 // checked for what the user would see: the rows, the message, or the error report's code.
 
-#include "asnobody.h"
 #include "recordingview.h"
 #include "files.h"
 #include "ioerror.h"
@@ -11,8 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <sys/stat.h>
 #include <unistd.h>
+#ifndef _WIN32
+#include "asnobody.h"
+#include <sys/stat.h>
+#endif
 
 using namespace catalogue;
 using namespace std::string_literals;
@@ -110,6 +112,9 @@ TEST(HostileCatalogue, AHugeSingleLineIsSearchedWhole)
     EXPECT_EQ(outcome.rows[0].size(), (200u << 20) + 4);
 }
 
+// FIFOs, links and other users to read as are Linux matters; the Windows platform tests have
+// Windows' own cases.
+#ifndef _WIN32
 TEST(HostileCatalogue, WhatIsNoRegularFileCountsAsMissing)
 {
     using Make = std::function<void(const TempDir&, const std::string&)>;
@@ -132,6 +137,7 @@ TEST(HostileCatalogue, WhatIsNoRegularFileCountsAsMissing)
     }, { { "edit" } });
     EXPECT_EQ(linked.rows, Strings { "Editor" }) << "a link to a real catalogue is followed";
 }
+#endif
 
 TEST(HostileCatalogue, FileDeletedAfterTheExistenceTestIsNotFound)
 {
@@ -149,6 +155,7 @@ TEST(HostileCatalogue, FileDeletedAfterTheExistenceTestIsNotFound)
     EXPECT_TRUE(outcome.messages.empty());
 }
 
+#ifndef _WIN32
 TEST(HostileCatalogue, UnreadableFileIsAccessDenied)
 {
     TempDir dir;
@@ -165,3 +172,4 @@ TEST(HostileCatalogue, UnreadableFileIsAccessDenied)
     });
     EXPECT_EQ(code, 5) << "File access denied";
 }
+#endif

@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace catalogue;
 
@@ -123,7 +126,7 @@ TEST_F(ResultListTest, MissingCatalogueIsToldEachTime)
     EXPECT_EQ(view.cd, "");
     EXPECT_EQ(view.description, "");
 
-    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(path));
     search("edit");
     EXPECT_EQ(view.shown.back(), missing) << "a folder named lista.dat is no catalogue";
 }
@@ -169,6 +172,8 @@ TEST_F(ResultListTest, SortKeepsDetailsWithTheirNames)
     EXPECT_TRUE(view.items().empty());
 }
 
+// Windows refuses such a file itself; the Windows platform tests hold one open there.
+#ifndef _WIN32
 TEST_F(ResultListTest, FileHeldOpenForWritingIsASharingViolation)
 {
     dir.write("lista.dat", kCatalogue);
@@ -201,6 +206,7 @@ TEST_F(ResultListTest, FileHeldOpenForWritingIsASharingViolation)
     search("edit");
     EXPECT_EQ(view.items().size(), 3u) << "once the writer is gone the file reads again";
 }
+#endif
 
 TEST_F(ResultListTest, ReadErrorKeepsTheRowsFoundBeforeIt)
 {
