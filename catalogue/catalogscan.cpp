@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 
@@ -233,13 +234,13 @@ void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const M
         }
         // Only whole lines are scanned; the unfinished one waits for the next read. The kept
         // bytes hold no LF, so the last LF is looked for in what was just read.
-        const char* newest = begin + kept;
-        const auto* lastLf = static_cast<const char*>(::memrchr(newest, '\n', got));
-        if (!lastLf) {
+        // The search from the back stops at once, as lines are short beside a block.
+        const std::size_t lastLf = std::string_view(begin + kept, got).rfind('\n');
+        if (lastLf == std::string_view::npos) {
             kept += got;
             continue;
         }
-        const char* wholeEnd = lastLf + 1;
+        const char* wholeEnd = begin + kept + lastLf + 1;
         if (!scanner.scan(begin, wholeEnd))
             return;
         kept = static_cast<std::size_t>(filled - wholeEnd);
