@@ -1,6 +1,7 @@
 #include "typeahead.h"
 
 #include "resultlist.h"
+#include "searchtext.h"
 #include "stringops.h"
 
 namespace app {
@@ -53,9 +54,12 @@ std::optional<std::size_t> TypeAhead::firstMatch(const catalogue::ResultList& ro
         else
             windows1250.reset();
     }
+    const catalogue::SearchText typed = catalogue::SearchTextFrom(utf8, windows1250);
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        if (beginsWith(rows.name(row), utf8) || (windows1250 && beginsWith(rows.name(row), *windows1250)))
-            return row;
+        for (const std::string& form : typed.forms) {
+            if (beginsWith(rows.name(row), form))
+                return row;
+        }
     }
     return std::nullopt;
 }

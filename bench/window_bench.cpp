@@ -56,7 +56,7 @@ void coreSearch(benchmark::State& state)
 {
     RecordingWindow core;
     for (auto _ : state)
-        core.results.search(platform::Files(), g_catalogue, kCommonText, false);
+        core.results.search(platform::Files(), g_catalogue, { { kCommonText } }, false);
     state.counters["rows"] = static_cast<double>(core.results.size());
 }
 
@@ -76,7 +76,7 @@ void coreSort(benchmark::State& state)
     RecordingWindow core;
     for (auto _ : state) {
         state.PauseTiming();
-        core.results.search(platform::Files(), g_catalogue, kCommonText, false);
+        core.results.search(platform::Files(), g_catalogue, { { kCommonText } }, false);
         state.ResumeTiming();
         core.results.sort();
     }

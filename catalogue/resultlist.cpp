@@ -13,7 +13,7 @@ ResultList::ResultList(ResultView& view)
 }
 
 void ResultList::search(const platform::Files& files, const std::string& path,
-    std::string_view text, bool inDescriptions)
+    const SearchText& text, bool inDescriptions)
 {
     m_view.showCdLabel({});
     m_view.showDescription({});

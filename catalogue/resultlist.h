@@ -1,6 +1,7 @@
 #pragma once
 
 #include "resultview.h"
+#include "searchtext.h"
 
 #include <cstddef>
 #include <string>
@@ -33,7 +34,7 @@ public:
     // Rebuilds the rows from the catalogue at path with the entries that match. A missing file
     // and an empty result are told to the user; a read error propagates as IoError, after the
     // view was told about the rows found before it.
-    void search(const platform::Files& files, const std::string& path, std::string_view text,
+    void search(const platform::Files& files, const std::string& path, const SearchText& text,
         bool inDescriptions);
 
     // Shows the selected row's CD label and description; with no row selected nothing changes.

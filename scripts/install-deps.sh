@@ -8,6 +8,8 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils xauth fonts-liberation2
+    g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
+    wine wine64 msitools wixl
 )
 
 missing=()

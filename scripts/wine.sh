@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Debian's 64-bit Wine in a private prefix:
-#   wine.sh PREFIX PROGRAM [ARGUMENTS...]
+#   wine.sh PREFIX [PROGRAM [ARGUMENTS...]]
 # The prefix is made on first use (one wineboot, guarded against parallel tests) and carries a
-# CD-ROM drive D: besides the fixed C:, so a program can be tried as started from a CD.
+# CD-ROM drive D: besides the fixed C:, so a program can be tried as started from a CD. Without a
+# program the prefix is only made.
 # Only 64-bit programs start: the kernels we build on run no 32-bit Linux programs, which
 # 32-bit Wine would need.
 set -euo pipefail
 
-if (($# < 2)); then
-    echo "usage: $0 PREFIX PROGRAM [ARGUMENTS...]" >&2
+if (($# < 1)); then
+    echo "usage: $0 PREFIX [PROGRAM [ARGUMENTS...]]" >&2
     exit 2
 fi
 prefix=$(realpath -m "$1")
@@ -18,8 +19,9 @@ export WINEPREFIX=$prefix
 export WINELOADER=/usr/lib/wine/wine64
 export WINESERVER=/usr/lib/wine/wineserver64
 export WINEDEBUG=-all
-# No Mono or Gecko: nothing here needs them, and asking for them would stop a headless run.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko: nothing here needs them, and asking for them would stop a headless run. No
+# menu builder: it would copy the installer's Start-menu entries into the Linux desktop's menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
 
 if [[ ! -f $prefix/.ready ]]; then
@@ -40,4 +42,14 @@ if [[ ! -f $prefix/.ready ]]; then
     exec 9>&-
 fi
 
-exec "$WINELOADER" "$@"
+if (($#)); then
+    # A program joins the running Wine session (the server and Wine's own services) or starts
+    # one. Started by the program under test, the session would keep that program's output open,
+    # and whoever reads it (CTest) waiting, until the session ends; so a session is started here
+    # with no output to keep, and outlives its last program long enough for the next test.
+    if ! "$WINESERVER" -k0 2>/dev/null; then
+        "$WINESERVER" -p15 </dev/null >/dev/null 2>&1 || true
+        "$WINELOADER" wineboot --init </dev/null >/dev/null 2>&1 || true
+    fi
+    exec "$WINELOADER" "$@"
+fi

@@ -178,7 +178,7 @@ bool TMainRemote::eventFilter(QObject* watched, QEvent* event)
 
 void TMainRemote::SearchClick()
 {
-    m_results.search(m_files, m_catalogPath, CatalogueBytes(TextCaut->text()), DescCheck->isChecked());
+    m_results.search(m_files, m_catalogPath, CatalogueSearchText(TextCaut->text()), DescCheck->isChecked());
 }
 
 void TMainRemote::MainClick()

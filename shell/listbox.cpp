@@ -111,7 +111,7 @@ void ListBox::typeAhead(const QString& typed)
 {
     const auto row = typed.isEmpty()
         ? m_typeAhead.backspace(m_clock.elapsed(), m_rows)
-        : m_typeAhead.type(typed.toUtf8().toStdString(), Windows1250Bytes(typed), m_clock.elapsed(),
+        : m_typeAhead.type(typed.toUtf8().toStdString(), Windows1250Form(typed), m_clock.elapsed(),
             m_rows);
     if (row)
         selectByUser(static_cast<int>(*row), true);

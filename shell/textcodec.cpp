@@ -24,18 +24,19 @@ QString DisplayText(std::string_view bytes)
     return legacy(view);
 }
 
-std::optional<std::string> Windows1250Bytes(const QString& text)
+std::optional<std::string> Windows1250Form(const QString& typed)
 {
     QStringEncoder legacy(kLegacyCodePage);
-    const QByteArray bytes = legacy(text);
+    const QByteArray bytes
+        = legacy(QString::fromStdString(catalogue::WithCedillas(typed.toUtf8().toStdString())));
     if (legacy.hasError())
         return std::nullopt;
     return bytes.toStdString();
 }
 
-std::string CatalogueBytes(const QString& text)
+catalogue::SearchText CatalogueSearchText(const QString& text)
 {
-    return Windows1250Bytes(text).value_or(text.toUtf8().toStdString());
+    return catalogue::SearchTextFrom(text.toUtf8().toStdString(), Windows1250Form(text));
 }
 
 }

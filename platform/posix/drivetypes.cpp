@@ -1,8 +1,30 @@
 #include "filesystemdrive.h"
 
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/vfs.h>
+#include <unistd.h>
 
 namespace platform {
+
+namespace {
+
+// sysfs keeps the removable flag with the whole disk; a partition's folder sits inside its
+// disk's folder. A device sysfs does not know (the anonymous devices of overlayfs or btrfs,
+// say) carries no flag.
+bool carriesRemovableFlag(dev_t device, const std::string& sysfsRoot)
+{
+    std::string disk = sysfsRoot + "/dev/block/" + std::to_string(major(device)) + ":"
+        + std::to_string(minor(device));
+    if (::access((disk + "/partition").c_str(), F_OK) == 0)
+        disk += "/..";
+    std::ifstream flag(disk + "/removable");
+    char value = 0;
+    return flag >> value && value == '1';
+}
+
+}
 
 DriveType driveTypeForFileSystem(unsigned long magic)
 {
@@ -39,12 +61,21 @@ DriveType driveTypeForFileSystem(unsigned long magic)
     }
 }
 
+DriveType driveTypeOfMount(unsigned long magic, dev_t device, const std::string& sysfsRoot)
+{
+    const DriveType type = driveTypeForFileSystem(magic);
+    if (type == DriveType::Fixed && carriesRemovableFlag(device, sysfsRoot))
+        return DriveType::Removable;
+    return type;
+}
+
 DriveType DriveTypes::driveTypeOf(const std::string& path) const
 {
-    struct statfs info = {};
-    if (::statfs(path.c_str(), &info) != 0)
+    struct statfs fileSystem = {};
+    struct stat info = {};
+    if (::statfs(path.c_str(), &fileSystem) != 0 || ::stat(path.c_str(), &info) != 0)
         return DriveType::Unknown;
-    return driveTypeForFileSystem(static_cast<unsigned long>(info.f_type));
+    return driveTypeOfMount(static_cast<unsigned long>(fileSystem.f_type), info.st_dev, "/sys");
 }
 
 }

@@ -1,8 +1,10 @@
 #include "files.h"
 
 #include "errnocode.h"
+#include "ioerror.h"
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,23 @@
 namespace platform {
 
 namespace {
+
+struct stat statusOf(int fd)
+{
+    struct stat info = {};
+    if (::fstat(fd, &info) != 0)
+        throwIoErrorFromErrno(errno);
+    return info;
+}
+
+// A writer that appends, truncates or rewrites the file moves its size or its modification time.
+// (The inode cannot change under an open descriptor: a file renamed over ours leaves the old one
+// to be read whole.)
+bool sameContents(const struct stat& a, const struct stat& b)
+{
+    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
+        && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
 
 class FileStream : public ReadStream
 {
@@ -22,12 +41,26 @@ public:
     FileStream(const FileStream&) = delete;
     FileStream& operator=(const FileStream&) = delete;
 
+    // The file as it was opened; every read is compared with it.
+    const struct stat& rememberStatus()
+    {
+        m_opened = statusOf(m_fd);
+        return m_opened;
+    }
+
+    // A writer that got past the check at open (the lease could not be taken, or the writer came
+    // just after it) is caught here: bytes read from a file that changed since it was opened may
+    // be half-written, so they are refused with the sharing violation, and what was read before
+    // stands.
     std::size_t read(char* buffer, std::size_t size) override
     {
         for (;;) {
             const ssize_t n = ::read(m_fd, buffer, size);
-            if (n >= 0)
+            if (n >= 0) {
+                if (!sameContents(statusOf(m_fd), m_opened))
+                    throw IoError(IoError::SharingViolation);
                 return static_cast<std::size_t>(n);
+            }
             if (errno != EINTR)
                 throwIoErrorFromErrno(errno);
         }
@@ -35,19 +68,30 @@ public:
 
 private:
     int m_fd;
+    struct stat m_opened = {};
 };
 
-// Linux has no share modes. A read lease can only be taken while nobody has the file open
-// for writing, so trying one (and dropping it at once) tells whether a writer holds it.
-// Where a lease cannot be tried at all (not the owner, a file system without leases), the
-// file is read as it is.
+// Linux has no share modes. A read lease can only be taken while nobody has the file open for
+// writing, so trying one (and dropping it at once) tells whether a writer holds it. Where a lease
+// cannot be taken at all (not the owner, a file system without leases), this tells nothing.
+//
+// While the lease is held, a writer opening the file makes the kernel send SIGIO to this process,
+// and SIGIO's default action ends it. SIGIO is ignored for just these two calls: an ignored
+// signal is discarded when it is raised, so no handler runs, no system call elsewhere is
+// interrupted, and nothing is left pending once the old disposition is back. The writer only
+// waits for the unlock.
 bool heldOpenForWriting(int fd)
 {
-    if (::fcntl(fd, F_SETLEASE, F_RDLCK) == 0) {
+    struct sigaction ignore = {};
+    struct sigaction previous = {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGIO, &ignore, &previous);
+    const bool leased = ::fcntl(fd, F_SETLEASE, F_RDLCK) == 0;
+    const int err = errno;
+    if (leased)
         ::fcntl(fd, F_SETLEASE, F_UNLCK);
-        return false;
-    }
-    return errno == EAGAIN;
+    ::sigaction(SIGIO, &previous, nullptr);
+    return !leased && err == EAGAIN;
 }
 
 }
@@ -65,10 +109,7 @@ std::unique_ptr<ReadStream> Files::openForSharedReading(const std::string& path)
     if (fd < 0)
         throwIoErrorFromErrno(errno);
     auto stream = std::make_unique<FileStream>(fd);
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0)
-        throwIoErrorFromErrno(errno);
-    if (!S_ISREG(info.st_mode))
+    if (!S_ISREG(stream->rememberStatus().st_mode))
         throwIoErrorFromErrno(ENOENT);
     if (heldOpenForWriting(fd))
         throwIoErrorFromErrno(EAGAIN);

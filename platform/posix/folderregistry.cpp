@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,6 +27,38 @@ bool writeAll(int fd, std::string_view data)
     return true;
 }
 
+// A value is written to a temporary file first and renamed into place. The temporary's name
+// starts with a dot, which no value's name has, so one left behind by a writer that died is never
+// taken for a value.
+std::string temporaryPrefix(std::string_view name)
+{
+    return "." + std::string(name) + ".";
+}
+
+constexpr std::size_t kTemporarySuffix = 6; // mkstemp's XXXXXX
+
+// A writer holds its temporary for a few system calls; one older than this was left by a writer
+// that died, and goes. A younger one may belong to a program starting at this moment.
+constexpr std::time_t kStaleSeconds = 60;
+
+void removeStaleTemporaries(const std::string& folder, const std::string& prefix)
+{
+    // A key folder that may not be listed keeps its leftovers: they can do no harm.
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    const std::time_t staleBefore = std::time(nullptr) - kStaleSeconds;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view file = entry->d_name;
+        struct stat info = {};
+        if (file.size() == prefix.size() + kTemporarySuffix && file.starts_with(prefix)
+            && ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0
+            && S_ISREG(info.st_mode) && info.st_mtime < staleBefore)
+            ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 class FolderKey : public RegistryKey
 {
 public:
@@ -34,8 +69,12 @@ public:
 
     void writeString(std::string_view name, std::string_view value) override
     {
+        if (name.starts_with('.'))
+            throw RegistryError(name);
+        const std::string prefix = temporaryPrefix(name);
+        removeStaleTemporaries(m_folder, prefix);
         const std::string target = m_folder + "/" + std::string(name);
-        std::string temporary = target + ".XXXXXX";
+        std::string temporary = m_folder + "/" + prefix + std::string(kTemporarySuffix, 'X');
         const int fd = ::mkstemp(temporary.data());
         bool written = fd >= 0;
         if (written) {

@@ -5,7 +5,8 @@
 namespace platform {
 
 // A registry kept as a tree of folders under one root: a folder per key, a file per string value
-// holding its bytes and terminating zero.
+// holding its bytes and terminating zero. Value names never start with a dot: such files are
+// the writer's temporaries.
 class FolderRegistry : public Registry
 {
 public:

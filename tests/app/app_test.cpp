@@ -1,11 +1,9 @@
 #include "applicationtitle.h"
-#include "asnobody.h"
 #include "drivetype.h"
 #include "errorreport.h"
 #include "files.h"
 #include "installpath.h"
 #include "ioerror.h"
-#include "posix/folderregistry.h"
 #include "recordingview.h"
 #include "startup.h"
 #include "tempdir.h"
@@ -17,8 +15,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sys/stat.h>
 #include <thread>
+#ifndef _WIN32
+#include "asnobody.h"
+#include "posix/folderregistry.h"
+#include <sys/stat.h>
+#endif
 
 using namespace app;
 
@@ -51,10 +53,15 @@ TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersAboveIt)
 
     const std::string report = ApplicationErrorText("RegistryError", "remote",
         reinterpret_cast<const void*>(0x1234), "Failed to set data for 'Install Path'");
-    EXPECT_EQ(report.rfind("Exception RegistryError in module remote at 0x", 0), 0u) << report;
+    // The address is written as the C library writes %p: "0x1234" on Linux, "00001234" (as many
+    // digits as a pointer has) on Windows.
+    EXPECT_EQ(report.rfind("Exception RegistryError in module remote at ", 0), 0u) << report;
     EXPECT_TRUE(report.ends_with("1234.\nFailed to set data for 'Install Path'.")) << report;
 }
 
+// The install-path cases run against a folder registry, which is Linux's; the Windows build
+// has its own against the real registry.
+#ifndef _WIN32
 namespace {
 
 // A drive of one kind, remembering what it was asked about.
@@ -173,6 +180,7 @@ TEST_F(InstallPathTest, ReaderNeverSeesAHalfWrittenValue)
     startUps.join();
     EXPECT_GT(reads, 0);
 }
+#endif
 
 namespace {
 
@@ -189,7 +197,7 @@ protected:
         for (const std::string& name : names)
             catalogue += "[03/2001]Util\t" + name + "\td\t;\r\n";
         dir.write("lista.dat", catalogue);
-        window.results.search(platform::Files(), dir.file("lista.dat"), "d", true);
+        window.results.search(platform::Files(), dir.file("lista.dat"), { { "d" } }, true);
     }
 };
 
@@ -253,6 +261,7 @@ TEST_F(TypeAheadTest, BackspaceOnAnEmptyListStillGivesRowZero)
     EXPECT_EQ(typeAhead.type("a", "a", 10, window.results), std::nullopt);
 }
 
+#ifndef _WIN32
 namespace {
 
 // A window system that records what start-up asks of it.
@@ -330,3 +339,4 @@ TEST(RunProgram, EndsInTheReportAndOneForAnyStartUpError)
         EXPECT_EQ(std::count(program.calls.begin(), program.calls.end(), "loop"), 0) << c.name;
     }
 }
+#endif

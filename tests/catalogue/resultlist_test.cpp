@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace catalogue;
 
@@ -40,7 +43,7 @@ protected:
 
     void search(const std::string& text, bool inDescriptions = false)
     {
-        results.search(files, path, text, inDescriptions);
+        results.search(files, path, SearchText { { text } }, inDescriptions);
     }
     void select(std::size_t row)
     {
@@ -123,7 +126,7 @@ TEST_F(ResultListTest, MissingCatalogueIsToldEachTime)
     EXPECT_EQ(view.cd, "");
     EXPECT_EQ(view.description, "");
 
-    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(path));
     search("edit");
     EXPECT_EQ(view.shown.back(), missing) << "a folder named lista.dat is no catalogue";
 }
@@ -169,6 +172,8 @@ TEST_F(ResultListTest, SortKeepsDetailsWithTheirNames)
     EXPECT_TRUE(view.items().empty());
 }
 
+// Windows refuses such a file itself; the Windows platform tests hold one open there.
+#ifndef _WIN32
 TEST_F(ResultListTest, FileHeldOpenForWritingIsASharingViolation)
 {
     dir.write("lista.dat", kCatalogue);
@@ -201,6 +206,7 @@ TEST_F(ResultListTest, FileHeldOpenForWritingIsASharingViolation)
     search("edit");
     EXPECT_EQ(view.items().size(), 3u) << "once the writer is gone the file reads again";
 }
+#endif
 
 TEST_F(ResultListTest, ReadErrorKeepsTheRowsFoundBeforeIt)
 {
@@ -230,7 +236,7 @@ TEST_F(ResultListTest, ReadErrorKeepsTheRowsFoundBeforeIt)
     } failing;
     failing.firstBlock = line("03/2001", "EditorX", "Editor de texte") + line("05/2000", "xEDITy", "Alt");
 
-    EXPECT_THROW(results.search(failing, path, "edit", false), platform::IoError);
+    EXPECT_THROW(results.search(failing, path, SearchText { { "edit" } }, false), platform::IoError);
     EXPECT_EQ(view.rowsChangedCount, 1) << "the rows before the error are told once";
     EXPECT_EQ(view.items(), (Strings { "EditorX", "xEDITy" }));
     EXPECT_TRUE(view.shown.empty()) << "no not-found message after an error";

@@ -214,10 +214,19 @@ void MainWindowTest::searchEmptiesTheDetails()
 void MainWindowTest::descriptionsWidenTheSearch()
 {
     Fixture f;
-    f.search(QString::fromUtf8("\xC5\x9F" "col"), true); // typed s-cedilla finds Windows-1250 bytes
-    QCOMPARE(f.names(), QStringList { QString::fromUtf8("\xC5\x9F" "coala") });
-    f.clickRow(0);
-    QCOMPARE(f.description(), QString::fromUtf8("Jocuri \xC5\x9F" "colare"));
+    // Typed s-cedilla, and the s-comma of today's keyboards, find the Windows-1250 s-cedilla.
+    for (const char* typed : { "\xC5\x9F" "col", "\xC8\x99" "col" }) {
+        f.search(QString::fromUtf8(typed), true);
+        QCOMPARE(f.names(), QStringList { QString::fromUtf8("\xC5\x9F" "coala") });
+        f.clickRow(0);
+        QCOMPARE(f.description(), QString::fromUtf8("Jocuri \xC5\x9F" "colare"));
+    }
+    // The same letters in a UTF-8 catalogue.
+    Fixture utf8(line("03/2001", "Editor \xC4\x83sta", "Jocuri \xC8\x99" "colare"));
+    utf8.search(QString::fromUtf8("\xC4\x83sta"));
+    QCOMPARE(utf8.names(), QStringList { QString::fromUtf8("Editor \xC4\x83sta") });
+    utf8.search(QString::fromUtf8("\xC8\x99" "col"), true);
+    QCOMPARE(utf8.names(), QStringList { QString::fromUtf8("Editor \xC4\x83sta") });
 
     f.search("tot");
     QVERIFY(f.names().isEmpty());

@@ -11,7 +11,8 @@ TempDir::TempDir()
     // with another one (mkdtemp does the same, but Windows has none).
     std::random_device random;
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const auto candidate = std::filesystem::temp_directory_path() / ("remote-test-" + std::to_string(random()));
+        const auto candidate
+            = std::filesystem::temp_directory_path() / ("remote-test-" + std::to_string(random()));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error)) {
             m_path = candidate.string();
