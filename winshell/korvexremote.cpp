@@ -2,6 +2,7 @@
 
 #include "controlids.h"
 #include "dialogs.h"
+#include "searchtext.h"
 #include "textcodec.h"
 
 #include <stdexcept>
@@ -225,7 +226,8 @@ std::wstring TMainRemote::searchText() const
 void TMainRemote::SearchClick()
 {
     const TypedText typed = TypedTextOf(searchText());
-    m_results.search(m_files, m_catalogPath, typed.windows1250.value_or(typed.utf8),
+    m_results.search(m_files, m_catalogPath,
+        catalogue::SearchTextFrom(typed.utf8, typed.windows1250),
         SendMessageW(DescCheck, BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 

@@ -1,5 +1,7 @@
 #include "textcodec.h"
 
+#include "searchtext.h"
+
 #include <windows.h>
 
 #include <climits>
@@ -64,9 +66,13 @@ std::wstring AnsiText(std::string_view bytes)
 
 TypedText TypedTextOf(std::wstring_view text)
 {
-    // Best-fit would type "s" for a s-cedilla the code page lacks and find the wrong entries.
-    return { encoded(CP_UTF8, 0, text).value_or(std::string()),
-        encoded(kLegacyCodePage, WC_NO_BEST_FIT_CHARS, text) };
+    TypedText typed { encoded(CP_UTF8, 0, text).value_or(std::string()), std::nullopt };
+    // The old catalogues wrote the comma-below letters with the cedilla. Best-fit would turn
+    // a letter the code page lacks into a plain one and find the wrong entries.
+    const std::wstring legacyLetters
+        = decoded(CP_UTF8, 0, catalogue::WithCedillas(typed.utf8)).value_or(std::wstring());
+    typed.windows1250 = encoded(kLegacyCodePage, WC_NO_BEST_FIT_CHARS, legacyLetters);
+    return typed;
 }
 
 }

@@ -15,8 +15,9 @@ std::wstring DisplayText(std::string_view bytes);
 // Text in the system's ANSI code page, such as the executable's path from GetModuleFileNameA.
 std::wstring AnsiText(std::string_view bytes);
 
-// What the user typed, in both byte forms the catalogue may hold it in. The Windows-1250 form
-// is missing when a character has no place in that code page.
+// What the user typed, in both byte forms the catalogue may hold it in: UTF-8, and Windows-1250
+// as the catalogues of the CD era wrote it (the comma-below letters with the cedilla), missing
+// when a character has no place in that code page.
 struct TypedText
 {
     std::string utf8;

@@ -78,25 +78,32 @@ RemoteProcess::~RemoteProcess()
     CloseHandle(m_process.hProcess);
 }
 
+namespace {
+
+struct Search
+{
+    DWORD process;
+    const wchar_t* className;
+    HWND found;
+};
+
+BOOL CALLBACK takeIfWanted(HWND window, LPARAM data)
+{
+    auto* wanted = reinterpret_cast<Search*>(data);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != wanted->process || classOf(window) != wanted->className)
+        return TRUE;
+    wanted->found = window;
+    return FALSE;
+}
+
+}
+
 HWND RemoteProcess::findTopLevel(const wchar_t* className) const
 {
-    struct Search
-    {
-        DWORD process;
-        const wchar_t* className;
-        HWND found;
-    } search { m_process.dwProcessId, className, nullptr };
-    EnumWindows(
-        [](HWND window, LPARAM data) -> BOOL {
-            auto* wanted = reinterpret_cast<Search*>(data);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process != wanted->process || classOf(window) != wanted->className)
-                return TRUE;
-            wanted->found = window;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&search));
+    Search search { m_process.dwProcessId, className, nullptr };
+    EnumWindows(takeIfWanted, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

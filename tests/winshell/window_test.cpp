@@ -227,6 +227,8 @@ TEST(MainWindow, CatalogueTextReadsRightAndTypedTextFindsIt)
     EXPECT_EQ(remote.rows(), Names { L"\u015Fcoala" });
     remote.selectRow(0);
     EXPECT_EQ(remote.text(id::txtDescriere), L"Jocuri \u015Fcolare");
+    remote.search(L"\u0219coa"); // s with the comma below, as keyboards type it today
+    EXPECT_EQ(remote.rows(), Names { L"\u015Fcoala" });
 
     remote.search(L"tot");
     EXPECT_TRUE(remote.rows().empty());
