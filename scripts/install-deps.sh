@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config
     qt6-base-dev
     googletest libgtest-dev libbenchmark-dev
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
     xvfb xdotool x11-utils xauth fonts-liberation2
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
     wine wine64 msitools wixl
