@@ -66,6 +66,7 @@ TMainRemote::TMainRemote(
         *ListaProg, *m_cdCaption, *m_descriptionCaption, m_dialogs);
     connectHandlers();
     setUpKeys();
+    setUpAccessibility();
 }
 
 void TMainRemote::createControls()
@@ -119,6 +120,28 @@ void TMainRemote::createControls()
     setTabOrder(btnSortare, btnIesire);
     setTabOrder(btnIesire, TextCaut);
     TextCaut->setFocus();
+}
+
+// What a screen reader says of each control. Controls with a caption are named by it; the edit
+// and the CD label are named by the label beside them (buddy), and the two detail labels by
+// their text, so that a new selection is announced as the name's change.
+void TMainRemote::setUpAccessibility()
+{
+    setAccessibleDescription(QStringLiteral("Cauta programe in catalogul CD-urilor"));
+    lblCauta->setBuddy(TextCaut);
+    TextCaut->setAccessibleDescription(QStringLiteral("Textul cautat in numele programelor"));
+    btnCauta->setAccessibleDescription(QStringLiteral("Cauta textul in catalog"));
+    DescCheck->setAccessibleDescription(
+        QStringLiteral("Cauta textul si in descrierile programelor"));
+    btnSortare->setAccessibleDescription(QStringLiteral("Sorteaza lista dupa nume"));
+    btnIesire->setAccessibleDescription(QStringLiteral("Inchide programul"));
+    ListaProg->setAccessibleName(QStringLiteral("Programe gasite"));
+    ListaProg->setAccessibleDescription(
+        QStringLiteral("Alegeti un program pentru a vedea CD-ul si descrierea lui"));
+    NumarCD->setAccessibleName(QStringLiteral("Chenarul CD-ului"));
+    lblCD->setBuddy(txtCD);
+    txtCD->setAccessibleDescription(QStringLiteral("Luna si anul CD-ului programului ales"));
+    txtDescriere->setAccessibleDescription(QStringLiteral("Descrierea programului ales"));
 }
 
 void TMainRemote::connectHandlers()
