@@ -8,6 +8,7 @@ packages=(
     googletest libgtest-dev libbenchmark-dev
     clang libclang-rt-14-dev
     xvfb xdotool x11-utils xauth fonts-liberation2
+    librsvg2-bin dbus-daemon at-spi2-core lintian desktop-file-utils appstream
 )
 
 missing=()
