@@ -6,22 +6,21 @@
 #include "registry.h"
 #include "startup.h"
 
+#include "windowiconpixels.h"
+
 #include <QApplication>
-#include <QDir>
 #include <QIcon>
+#include <QPixmap>
 
 namespace {
 
-// The sizes built into the program (packaging/icons), one folder "NxN" each; a size is only
-// decoded when it is drawn.
 QIcon windowIcon()
 {
     QIcon icon;
-    const QDir icons(QStringLiteral(":/icons"));
-    for (const QString& folder : icons.entryList(QDir::Dirs)) {
-        const int size = folder.section(QLatin1Char('x'), 0, 0).toInt();
-        icon.addFile(
-            icons.filePath(folder + QStringLiteral("/korvex-remote.png")), QSize(size, size));
+    for (const WindowIconSize& size : WindowIconSizes) {
+        const QImage pixels(
+            reinterpret_cast<const uchar*>(size.argb), size.size, size.size, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(pixels));
     }
     return icon;
 }
