@@ -5,6 +5,7 @@
 #include "textcodec.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,11 +17,21 @@ namespace {
 
     // The window was laid out for this face. Where it is missing, a face of Arial's widths
     // keeps the captions inside their fixed places; wider sans-serif faces would cut them.
+    // Only installed faces are asked for: each missing one costs a fallback search through
+    // fontconfig for every font of the window, a twentieth of the start-up's work. With none
+    // of them installed, fontconfig is left to find a stand-in of Arial's widths.
     QFont windowFont(int pixelHeight, bool bold)
     {
-        QFont font(QStringLiteral("MS Sans Serif"));
-        font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-            QStringLiteral("Arial") });
+        const QStringList wanted { QStringLiteral("MS Sans Serif"),
+            QStringLiteral("Liberation Sans"), QStringLiteral("Arial") };
+        const QStringList installed = QFontDatabase::families();
+        QStringList faces;
+        for (const QString& face : wanted) {
+            if (installed.contains(face, Qt::CaseInsensitive))
+                faces << face;
+        }
+        QFont font;
+        font.setFamilies(faces.isEmpty() ? wanted : faces);
         font.setStyleHint(QFont::SansSerif);
         font.setPixelSize(pixelHeight);
         font.setBold(bold);
