@@ -38,22 +38,24 @@ for round in $(seq $((rounds + warmup))); do
     done
 done
 
-# Medians of each column: map, expose, paint (ms) and resident memory (KiB).
+# Medians of each column: map, expose, paint, processor time by the paint (ms) and resident
+# memory (KiB).
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 for name in "${names[@]}"; do
-    for column in 1 2 3 4; do
+    for column in 1 2 3 4 5; do
         cut -d' ' -f"$column" "$work/$name" | median
     done | paste -sd' ' >"$work/$name.median"
 done
-read -r rmap rexpose rpaint rrss <"$work/remote.median"
-read -r mmap mexpose mpaint mrss <"$work/minimal.median"
+read -r rmap rexpose rpaint rcpu rrss <"$work/remote.median"
+read -r mmap mexpose mpaint mcpu mrss <"$work/minimal.median"
 echo
 echo "start-up, medians of $rounds rounds taking turns (ms from process start; ratio to the minimal window)"
-awk -v rm="$rmap" -v re="$rexpose" -v rp="$rpaint" -v rr="$rrss" \
-    -v mm="$mmap" -v me="$mexpose" -v mp="$mpaint" -v mr="$mrss" 'BEGIN {
+awk -v rm="$rmap" -v re="$rexpose" -v rp="$rpaint" -v rc="$rcpu" -v rr="$rrss" \
+    -v mm="$mmap" -v me="$mexpose" -v mp="$mpaint" -v mc="$mcpu" -v mr="$mrss" 'BEGIN {
     printf "%-28s %10s %10s %10s\n", "", "remote", "minimal", "ratio"
     printf "%-28s %10.1f %10.1f %10.2f\n", "window mapped", rm, mm, rm / mm
     printf "%-28s %10.1f %10.1f %10.2f\n", "first Expose", re, me, re / me
     printf "%-28s %10.1f %10.1f %10.2f\n", "first paint", rp, mp, rp / mp
+    printf "%-28s %10.1f %10.1f %10.2f\n", "processor time by the paint", rc, mc, rc / mc
     printf "%-28s %10d %10d %10.2f\n", "idle resident memory (KiB)", rr, mr, rr / mr
 }'

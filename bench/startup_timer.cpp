@@ -9,7 +9,9 @@
 //
 //   startup_timer PROGRAM [ARGUMENTS...]
 //
-// prints one line: map_ms expose_ms paint_ms rss_kib
+// prints one line: map_ms expose_ms paint_ms cpu_ms rss_kib, where cpu_ms is the processor time
+// all of the program's threads had used by the first paint: unlike the others, it hardly moves
+// when other work on the machine delays the program.
 
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <poll.h>
@@ -48,6 +51,20 @@ long residentKib(pid_t pid)
             return std::strtol(line.c_str() + 6, nullptr, 10);
     }
     return -1;
+}
+
+// Processor time used so far by all threads of a process, from the scheduler's own account.
+double cpuMilliseconds(pid_t pid)
+{
+    double total = 0;
+    const std::filesystem::path tasks = "/proc/" + std::to_string(pid) + "/task";
+    for (const auto& task : std::filesystem::directory_iterator(tasks)) {
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (schedstat >> nanoseconds)
+            total += nanoseconds / 1e6;
+    }
+    return total;
 }
 
 // The next event, or nullptr when none came before the deadline.
@@ -107,7 +124,7 @@ int main(int argc, char* argv[])
     }
 
     xcb_window_t shown = XCB_NONE;
-    double mapped = -1, exposed = -1, painted = -1;
+    double mapped = -1, exposed = -1, painted = -1, cpu = -1;
     const Clock::time_point deadline = start + std::chrono::seconds(30);
     while (painted < 0 || exposed < 0) {
         const auto event = nextEvent(connection, deadline);
@@ -150,8 +167,10 @@ int main(int argc, char* argv[])
                 exposed = millisecondsSince(start);
         } else if (type == damage->first_event + XCB_DAMAGE_NOTIFY) {
             const auto* drawn = reinterpret_cast<xcb_damage_notify_event_t*>(event.get());
-            if (drawn->drawable == shown && painted < 0)
+            if (drawn->drawable == shown && painted < 0) {
                 painted = millisecondsSince(start);
+                cpu = cpuMilliseconds(pid);
+            }
         }
     }
 
@@ -160,6 +179,6 @@ int main(int argc, char* argv[])
     ::kill(pid, SIGTERM);
     ::waitpid(pid, nullptr, 0);
     xcb_disconnect(connection);
-    std::printf("%.2f %.2f %.2f %ld\n", mapped, exposed, painted, rss);
+    std::printf("%.2f %.2f %.2f %.2f %ld\n", mapped, exposed, painted, cpu, rss);
     return 0;
 }
