@@ -5,6 +5,7 @@
 #include "textcodec.h"
 
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,11 +17,21 @@ namespace {
 
     // The window was laid out for this face. Where it is missing, a face of Arial's widths
     // keeps the captions inside their fixed places; wider sans-serif faces would cut them.
+    // Only installed faces are asked for: each missing one costs a fallback search through
+    // fontconfig for every font of the window, a twentieth of the start-up's work. With none
+    // of them installed, fontconfig is left to find a stand-in of Arial's widths.
     QFont windowFont(int pixelHeight, bool bold)
     {
-        QFont font(QStringLiteral("MS Sans Serif"));
-        font.setFamilies({ QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
-            QStringLiteral("Arial") });
+        const QStringList wanted { QStringLiteral("MS Sans Serif"),
+            QStringLiteral("Liberation Sans"), QStringLiteral("Arial") };
+        const QStringList installed = QFontDatabase::families();
+        QStringList faces;
+        for (const QString& face : wanted) {
+            if (installed.contains(face, Qt::CaseInsensitive))
+                faces << face;
+        }
+        QFont font;
+        font.setFamilies(faces.isEmpty() ? wanted : faces);
         font.setStyleHint(QFont::SansSerif);
         font.setPixelSize(pixelHeight);
         font.setBold(bold);
@@ -65,6 +76,7 @@ TMainRemote::TMainRemote(
     m_descriptionCaption = std::make_unique<LabelCaption>(*txtDescriere, LabelCaption::Width::Fixed);
     connectHandlers();
     setUpKeys();
+    setUpAccessibility();
 }
 
 void TMainRemote::createControls()
@@ -120,6 +132,28 @@ void TMainRemote::createControls()
     setTabOrder(btnSortare, btnIesire);
     setTabOrder(btnIesire, TextCaut);
     TextCaut->setFocus();
+}
+
+// What a screen reader says of each control. Controls with a caption are named by it; the edit
+// and the CD label are named by the label beside them (buddy), and the two detail labels by
+// their text, so that a new selection is announced as the name's change.
+void TMainRemote::setUpAccessibility()
+{
+    setAccessibleDescription(QStringLiteral("Cauta programe in catalogul CD-urilor"));
+    lblCauta->setBuddy(TextCaut);
+    TextCaut->setAccessibleDescription(QStringLiteral("Textul cautat in numele programelor"));
+    btnCauta->setAccessibleDescription(QStringLiteral("Cauta textul in catalog"));
+    DescCheck->setAccessibleDescription(
+        QStringLiteral("Cauta textul si in descrierile programelor"));
+    btnSortare->setAccessibleDescription(QStringLiteral("Sorteaza lista dupa nume"));
+    btnIesire->setAccessibleDescription(QStringLiteral("Inchide programul"));
+    ListaProg->setAccessibleName(QStringLiteral("Programe gasite"));
+    ListaProg->setAccessibleDescription(
+        QStringLiteral("Alegeti un program pentru a vedea CD-ul si descrierea lui"));
+    NumarCD->setAccessibleName(QStringLiteral("Chenarul CD-ului"));
+    lblCD->setBuddy(txtCD);
+    txtCD->setAccessibleDescription(QStringLiteral("Luna si anul CD-ului programului ales"));
+    txtDescriere->setAccessibleDescription(QStringLiteral("Descrierea programului ales"));
 }
 
 void TMainRemote::connectHandlers()

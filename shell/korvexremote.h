@@ -53,6 +53,7 @@ private:
     void createControls();
     void connectHandlers();
     void setUpKeys();
+    void setUpAccessibility();
     // Every handler runs through here, so an error inside one is reported and the program goes on.
     void run(void (TMainRemote::*handler)());
 

@@ -4,11 +4,33 @@
 #include "registry.h"
 #include "windowprogram.h"
 
+#include "windowiconpixels.h"
+
 #include <QApplication>
+#include <QIcon>
+#include <QPixmap>
+
+namespace {
+
+QIcon windowIcon()
+{
+    QIcon icon;
+    for (const WindowIconSize& size : WindowIconSizes) {
+        const QImage pixels(
+            reinterpret_cast<const uchar*>(size.argb), size.size, size.size, QImage::Format_ARGB32);
+        icon.addPixmap(QPixmap::fromImage(pixels));
+    }
+    return icon;
+}
+
+}
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
+    // Wayland docks find the program's launcher entry, and with it the icon, by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("ro.pellandor.KorvexRemote"));
+    QApplication::setWindowIcon(windowIcon());
     shell::Dialogs dialogs;
     const platform::Files files;
     shell::WindowProgram program(dialogs, files);

@@ -12,14 +12,16 @@ namespace {
 QString DisplayText(std::string_view bytes)
 {
     // Opening a decoder costs far more than decoding a name, and the list decodes thousands;
-    // the window lives on one thread, so one decoder of each kind serves them all.
+    // the window lives on one thread, so one decoder of each kind serves them all. The legacy
+    // one is opened at its first use: it loads the ICU converter tables, which a start-up with
+    // plain text (the application title) need not wait for.
     static QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    static QStringDecoder legacy(kLegacyCodePage, QStringDecoder::Flag::Stateless);
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
     utf8.resetState();
     QString text = utf8(view);
     if (!utf8.hasError())
         return text;
+    static QStringDecoder legacy(kLegacyCodePage, QStringDecoder::Flag::Stateless);
     legacy.resetState();
     return legacy(view);
 }
