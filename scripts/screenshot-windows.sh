@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot-windows.png: the 64-bit remote.exe under Wine on a virtual display, with
+# the sample catalogue, after a search for "edit" with the fourth row selected (as the Linux
+# screenshot shows it). There is no window manager, so Wine draws the window's frame itself, in
+# a prefix of its own. Needs what scripts/install-deps.sh installs, ImageMagick (import) and, for
+# the title bar's buttons, fonts-wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+command -v import >/dev/null || { echo "screenshot-windows: needs ImageMagick's import" >&2; exit 1; }
+cmake --preset windows-x64 >/dev/null
+cmake --build --preset windows-x64 --target remote -j2
+
+work=$(mktemp -d)
+prefix=$work/prefix
+wine=scripts/wine.sh
+cleanup() {
+    WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    [[ -n ${xserver:-} ]] && kill "$xserver" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xserver=$!
+for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
+[[ -s $work/display ]] || { echo "screenshot-windows: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+
+"$wine" "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
+WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -w
+# Marlett draws the title bar's buttons; this Wine does not look in fonts-wine by itself.
+if [[ -f /usr/share/wine/fonts/marlett.ttf ]]; then
+    cp /usr/share/wine/fonts/marlett.ttf "$prefix/drive_c/windows/Fonts/"
+fi
+
+cp build-windows-x64/bin/remote.exe data/lista.dat "$work/"
+"$wine" "$prefix" "$work/remote.exe" &
+program=$!
+window=$(timeout 60 xdotool search --sync --name '^KORVEX Remote$' | head -n 1)
+sleep 1
+xdotool type --window "$window" --delay 30 edit
+xdotool key --window "$window" Return Tab Tab Tab Down Down Down Down
+sleep 1
+
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip docs/screenshot-windows.png
+xdotool key --window "$window" alt+i
+wait "$program"
+echo "screenshot-windows: wrote docs/screenshot-windows.png (${WIDTH}x${HEIGHT})"
