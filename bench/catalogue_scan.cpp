@@ -1,26 +1,40 @@
 // Runs the program's search over a catalogue file, exactly as the window would, and prints how
-// many rows it would list; so the search can be timed from outside beside other tools.
+// many rows it would list; so the search can be timed from outside beside other tools. TEXT is
+// taken as UTF-8 and, like typed text, also looked for in Windows-1250 where it has that form.
 //
 //   catalogue_scan FILE TEXT [--descriptions]
 
 #include "files.h"
-#include "memorygui.h"
-#include "resultlist.h"
+#include "recordingview.h"
 
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <iconv.h>
+#include <optional>
+#include <string>
 
 namespace {
 
-struct PrintedMessages : catalogue::MessageBoxes {
-    void showError(std::string_view text) override { print(text); }
-    void showMessage(std::string_view text) override { print(text); }
-    static void print(std::string_view text)
-    {
-        std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
-    }
-};
+// The text in Windows-1250, or nothing when a character has no place there (the window asks its
+// toolkit; this tool has none, so it asks the C library).
+std::optional<std::string> windows1250(std::string utf8)
+{
+    const iconv_t convert = ::iconv_open("WINDOWS-1250", "UTF-8");
+    if (convert == reinterpret_cast<iconv_t>(-1))
+        return std::nullopt;
+    std::string out(utf8.size(), '\0'); // never longer than the UTF-8
+    char* in = utf8.data();
+    char* to = out.data();
+    std::size_t inLeft = utf8.size(), outLeft = out.size();
+    const bool converted
+        = ::iconv(convert, &in, &inLeft, &to, &outLeft) != static_cast<std::size_t>(-1);
+    ::iconv_close(convert);
+    if (!converted)
+        return std::nullopt;
+    out.resize(out.size() - outLeft);
+    return out;
+}
 
 }
 
@@ -31,16 +45,16 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "usage: %s FILE TEXT [--descriptions]\n", argv[0]);
         return 2;
     }
-    MemoryList list;
-    NoCaption cd, description;
-    PrintedMessages messages;
-    catalogue::ResultList results(list, cd, description, messages);
+    RecordingWindow window;
     try {
-        results.search(platform::Files(), argv[1], argv[2], inDescriptions);
+        window.results.search(platform::Files(), argv[1],
+            catalogue::SearchTextFrom(argv[2], windows1250(argv[2])), inDescriptions);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s.\n", error.what());
         return 1;
     }
-    std::printf("%zu\n", list.items.size());
+    for (const std::string& message : window.view.shown)
+        std::fprintf(stderr, "%s\n", message.c_str());
+    std::printf("%zu\n", window.results.size());
     return 0;
 }

@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -25,7 +26,8 @@ Columns catalogueRows(std::size_t n)
 {
     Columns rows;
     const auto stream = platform::Files().openForSharedReading(g_catalogue);
-    catalogue::ScanCatalogue(*stream, catalogue::Matcher("a", true), [&](catalogue::TCatalogEntry&& e) {
+    const catalogue::Matcher anyA({ { "a" } }, true);
+    catalogue::ScanCatalogue(*stream, anyA, [&](catalogue::TCatalogEntry&& e) {
         rows.names.push_back(std::move(e.Name));
         rows.descriptions.push_back(std::move(e.Description));
         rows.cdCodes.push_back(std::move(e.CdCode));
@@ -34,8 +36,8 @@ Columns catalogueRows(std::size_t n)
     return rows;
 }
 
-void search(benchmark::State& state, decltype(&catalogue::ScanCatalogue) scan, const char* text,
-    bool inDescriptions)
+void search(benchmark::State& state, decltype(&catalogue::ScanCatalogue) scan,
+    const catalogue::SearchText& text, bool inDescriptions)
 {
     const catalogue::Matcher matcher(text, inDescriptions);
     std::size_t rows = 0;
@@ -75,13 +77,24 @@ int main(int argc, char* argv[])
     }
     g_catalogue = argv[1];
 
+    // ASCII texts are one form; typed letters beyond ASCII are looked for in two, UTF-8 and
+    // Windows-1250: a-breve "qqzx" occurs nowhere, t-cedilla "i" s-cedilla in about as many
+    // names as "edit".
+    const std::pair<std::string, catalogue::SearchText> texts[] = {
+        { "qqzzx", { { "qqzzx" } } },
+        { "edit", { { "edit" } } },
+        { "2forms:aqqzx", catalogue::SearchTextFrom("\xC4\x83qqzx", "\xE3qqzx") },
+        { "2forms:tis", catalogue::SearchTextFrom("\xC5\xA3i\xC5\x9F", "\xFEi\xBA") },
+    };
     for (const bool descriptions : { false, true }) {
         const std::string where = descriptions ? "/descriptions" : "/names";
-        for (const char* text : { "qqzzx", "edit" }) {
-            benchmark::RegisterBenchmark(("search_fast" + where + "/" + text).c_str(), search,
-                catalogue::ScanCatalogue, text, descriptions)->Unit(benchmark::kMillisecond);
-            benchmark::RegisterBenchmark(("search_plain" + where + "/" + text).c_str(), search,
-                catalogue::ScanCatalogueLineByLine, text, descriptions)->Unit(benchmark::kMillisecond);
+        for (const auto& [label, text] : texts) {
+            benchmark::RegisterBenchmark(("search_fast" + where + "/" + label).c_str(), search,
+                catalogue::ScanCatalogue, text, descriptions)
+                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark(("search_plain" + where + "/" + label).c_str(), search,
+                catalogue::ScanCatalogueLineByLine, text, descriptions)
+                ->Unit(benchmark::kMillisecond);
         }
     }
     using Sort = decltype(&catalogue::SortResultList);

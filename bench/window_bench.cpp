@@ -6,7 +6,7 @@
 #include "dialogs.h"
 #include "files.h"
 #include "korvexremote.h"
-#include "memorygui.h"
+#include "recordingview.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -54,10 +54,10 @@ void searchClick(benchmark::State& state)
 
 void coreSearch(benchmark::State& state)
 {
-    MemoryWindow core;
+    RecordingWindow core;
     for (auto _ : state)
-        core.results.search(platform::Files(), g_catalogue, kCommonText, false);
-    state.counters["rows"] = static_cast<double>(core.list.items.size());
+        core.results.search(platform::Files(), g_catalogue, { { kCommonText } }, false);
+    state.counters["rows"] = static_cast<double>(core.results.size());
 }
 
 void sortClick(benchmark::State& state)
@@ -73,10 +73,10 @@ void sortClick(benchmark::State& state)
 
 void coreSort(benchmark::State& state)
 {
-    MemoryWindow core;
+    RecordingWindow core;
     for (auto _ : state) {
         state.PauseTiming();
-        core.results.search(platform::Files(), g_catalogue, kCommonText, false);
+        core.results.search(platform::Files(), g_catalogue, { { kCommonText } }, false);
         state.ResumeTiming();
         core.results.sort();
     }

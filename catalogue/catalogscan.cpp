@@ -9,6 +9,8 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 
 namespace catalogue {
@@ -43,21 +45,24 @@ namespace {
     }
 
     // Scans whole lines of a block in one pass for the three things that need attention, in
-    // file order: an occurrence of the search text (ASCII case folded), the first empty line
-    // (the end of the data), and lone CRs. Everything else is passed over a vector at a time.
+    // file order: an occurrence of a form of the search text (ASCII case folded), the first
+    // empty line (the end of the data), and lone CRs. Everything else is passed over a vector at
+    // a time.
     class BlockScanner
     {
     public:
+        // At most Marks::MaxForms forms: the caller scans line by line where there are more.
         BlockScanner(const Matcher& matcher, const MatchSink& sink)
             : m_matcher(matcher)
-            , m_text(matcher.text())
+            , m_forms(matcher.forms())
             , m_sink(sink)
         {
-            if (!m_text.empty()) {
-                m_marks.text = true;
-                m_marks.tailOffset = m_text.size() - 1;
-                setByte(m_text.front(), m_marks.firstOr, m_marks.first);
-                setByte(m_text.back(), m_marks.lastOr, m_marks.last);
+            m_marks.formCount = m_forms.size();
+            for (std::size_t k = 0; k < m_forms.size(); ++k) {
+                Marks::Form& form = m_marks.forms[k];
+                form.tailOffset = m_forms[k].size() - 1;
+                setByte(m_forms[k].front(), form.firstOr, form.first);
+                setByte(m_forms[k].back(), form.lastOr, form.last);
             }
         }
 
@@ -108,10 +113,21 @@ namespace {
             value = c;
         }
 
-        bool textAt(const char* at) const
+        // Some form of the text starts at "at" and ends before "end".
+        bool textAt(const char* at, const char* end) const
         {
-            for (std::size_t k = 0; k < m_text.size(); ++k) {
-                if (AsciiLower(at[k]) != m_text[k])
+            const auto room = static_cast<std::size_t>(end - at);
+            for (const std::string& form : m_forms) {
+                if (form.size() <= room && formAt(form, at))
+                    return true;
+            }
+            return false;
+        }
+
+        static bool formAt(const std::string& form, const char* at)
+        {
+            for (std::size_t k = 0; k < form.size(); ++k) {
+                if (AsciiLower(at[k]) != form[k])
                     return false;
             }
             return true;
@@ -132,8 +148,7 @@ namespace {
                 if (kind != Event::None)
                     return { kind, kind == Event::EmptyLine ? at + 1 : at };
             }
-            const std::size_t m = m_text.size();
-            if (m > 0 && static_cast<std::size_t>(end - at) >= m && textAt(at))
+            if (textAt(at, end))
                 return { Event::Text, at };
             return { Event::None, nullptr };
         }
@@ -159,7 +174,8 @@ namespace {
             }
         }
 
-        // The line [start, stop) holds the search text at hit; no lone CR lies before hit.
+        // The line [start, stop) holds a form of the search text at hit; no lone CR lies before
+        // hit.
         bool offerLine(const char* start, const char* hit, const char* stop, const char* end)
         {
             for (const char* cr = hit; (cr = static_cast<const char*>(std::memchr(cr, '\r', static_cast<std::size_t>(stop - cr))));
@@ -186,7 +202,7 @@ namespace {
         }
 
         const Matcher& m_matcher;
-        const std::string& m_text;
+        const std::vector<std::string>& m_forms;
         const MatchSink& m_sink;
         Marks m_marks;
     };
@@ -195,6 +211,8 @@ namespace {
 
 void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
 {
+    if (matcher.forms().size() > Marks::MaxForms)
+        return ScanCatalogueLineByLine(stream, matcher, sink);
     BlockScanner scanner(matcher, sink);
     // Left uninitialised: every byte is read into before it is looked at.
     std::size_t capacity = kBlockSize;
@@ -216,13 +234,13 @@ void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const M
         }
         // Only whole lines are scanned; the unfinished one waits for the next read. The kept
         // bytes hold no LF, so the last LF is looked for in what was just read.
-        const char* newest = begin + kept;
-        const auto* lastLf = static_cast<const char*>(::memrchr(newest, '\n', got));
-        if (!lastLf) {
+        // The search from the back stops at once, as lines are short beside a block.
+        const std::size_t lastLf = std::string_view(begin + kept, got).rfind('\n');
+        if (lastLf == std::string_view::npos) {
             kept += got;
             continue;
         }
-        const char* wholeEnd = lastLf + 1;
+        const char* wholeEnd = begin + kept + lastLf + 1;
         if (!scanner.scan(begin, wholeEnd))
             return;
         kept = static_cast<std::size_t>(filled - wholeEnd);

@@ -2,14 +2,31 @@
 
 namespace catalogue {
 
+namespace {
+
+    using Finder = MarkedChunk (*)(const char*, const char*, const Marks&);
+
+    Finder widest()
+    {
+#if defined(__x86_64__)
+        if (__builtin_cpu_supports("avx2"))
+            return wide::FindMarkedChunk;
+#endif
+        return base::FindMarkedChunk;
+    }
+
+    Finder g_finder = widest();
+
+}
+
+void UseMarkWidth(MarkWidth width)
+{
+    g_finder = width == MarkWidth::Widest ? widest() : base::FindMarkedChunk;
+}
+
 MarkedChunk FindMarkedChunk(const char* at, const char* end, const Marks& marks)
 {
-#if defined(__x86_64__)
-    static const auto widest = __builtin_cpu_supports("avx2") ? wide::FindMarkedChunk : base::FindMarkedChunk;
-    return widest(at, end, marks);
-#else
-    return base::FindMarkedChunk(at, end, marks);
-#endif
+    return g_finder(at, end, marks);
 }
 
 }

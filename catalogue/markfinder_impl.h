@@ -12,40 +12,71 @@
 
 namespace catalogue::MARK_FINDER {
 
+namespace {
+
+    // One loop per number of forms, so that a plain text pays for one comparison and no more.
+    template <std::size_t Forms>
+    MarkedChunk findMarkedChunk(const char* at, const char* end, const Marks& marks)
+    {
+        using Bytes = char __attribute__((vector_size(MARK_WIDTH)));
+        constexpr std::ptrdiff_t width = MARK_WIDTH;
+        const Bytes none {};
+        const Bytes lf = none + '\n', cr = none + '\r';
+        std::ptrdiff_t reach = 1;
+        std::array<std::size_t, Forms> tailOffset;
+        std::array<Bytes, Forms> firstOr, first, lastOr, last;
+        for (std::size_t k = 0; k < Forms; ++k) {
+            const Marks::Form& form = marks.forms[k];
+            reach = std::max(reach, static_cast<std::ptrdiff_t>(form.tailOffset));
+            tailOffset[k] = form.tailOffset;
+            firstOr[k] = none + form.firstOr;
+            first[k] = none + form.first;
+            lastOr[k] = none + form.lastOr;
+            last[k] = none + form.last;
+        }
+        for (; end - at >= width + reach; at += width) {
+            Bytes here, next;
+            std::memcpy(&here, at, sizeof here);
+            std::memcpy(&next, at + 1, sizeof next);
+            const Bytes lfNext = next == lf;
+            // An LF before an LF or a CR may start an empty line; a CR before anything but an LF
+            // is dropped from its line; head and tail bytes matching may be a form of the text.
+            Bytes marked = ((here == lf) & (lfNext | (next == cr))) | ((here == cr) & ~lfNext);
+            for (std::size_t k = 0; k < Forms; ++k) {
+                Bytes tail;
+                std::memcpy(&tail, at + tailOffset[k], sizeof tail);
+                marked |= ((here | firstOr[k]) == first[k]) & ((tail | lastOr[k]) == last[k]);
+            }
+#if MARK_WIDTH == 32
+            const auto mask = static_cast<std::uint32_t>(
+                _mm256_movemask_epi8(reinterpret_cast<const __m256i&>(marked)));
+#elif defined(__SSE2__)
+            const auto mask = static_cast<std::uint32_t>(
+                _mm_movemask_epi8(reinterpret_cast<const __m128i&>(marked)));
+#else
+            std::uint32_t mask = 0;
+            for (int i = 0; i < MARK_WIDTH; ++i)
+                mask |= static_cast<std::uint32_t>(marked[i] != 0) << i;
+#endif
+            if (mask != 0)
+                return { at, mask, static_cast<std::size_t>(width) };
+        }
+        return { at, 0, static_cast<std::size_t>(width) };
+    }
+
+}
+
 MarkedChunk FindMarkedChunk(const char* at, const char* end, const Marks& marks)
 {
-    using Bytes = char __attribute__((vector_size(MARK_WIDTH)));
-    constexpr std::ptrdiff_t width = MARK_WIDTH;
-    const std::ptrdiff_t reach = std::max<std::ptrdiff_t>(static_cast<std::ptrdiff_t>(marks.tailOffset), 1);
-    const Bytes none {};
-    const char wanted = marks.text ? '\xFF' : '\0';
-    const Bytes lf = none + '\n', cr = none + '\r', textWanted = none + wanted;
-    const Bytes firstOr = none + marks.firstOr, first = none + marks.first;
-    const Bytes lastOr = none + marks.lastOr, last = none + marks.last;
-    for (; end - at >= width + reach; at += width) {
-        Bytes here, next, tail;
-        std::memcpy(&here, at, sizeof here);
-        std::memcpy(&next, at + 1, sizeof next);
-        std::memcpy(&tail, at + marks.tailOffset, sizeof tail);
-        const Bytes lfNext = next == lf;
-        // An LF before an LF or a CR may start an empty line; a CR before anything but an LF is
-        // dropped from its line; head and tail bytes matching may be the search text.
-        const Bytes lineMark = ((here == lf) & (lfNext | (next == cr))) | ((here == cr) & ~lfNext);
-        const Bytes textMark = textWanted & ((here | firstOr) == first) & ((tail | lastOr) == last);
-        const Bytes marked = lineMark | textMark;
-#if MARK_WIDTH == 32
-        const auto mask = static_cast<std::uint32_t>(_mm256_movemask_epi8(reinterpret_cast<const __m256i&>(marked)));
-#elif defined(__SSE2__)
-        const auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(reinterpret_cast<const __m128i&>(marked)));
-#else
-        std::uint32_t mask = 0;
-        for (int i = 0; i < MARK_WIDTH; ++i)
-            mask |= static_cast<std::uint32_t>(marked[i] != 0) << i;
-#endif
-        if (mask != 0)
-            return { at, mask, static_cast<std::size_t>(width) };
+    static_assert(Marks::MaxForms == 2, "one loop for each number of forms");
+    switch (marks.formCount) {
+    case 0:
+        return findMarkedChunk<0>(at, end, marks);
+    case 1:
+        return findMarkedChunk<1>(at, end, marks);
+    default:
+        return findMarkedChunk<2>(at, end, marks);
     }
-    return { at, 0, static_cast<std::size_t>(width) };
 }
 
 }

@@ -2,23 +2,33 @@
 
 #include "stringops.h"
 
+#include <algorithm>
+
 namespace catalogue {
 
-Matcher::Matcher(std::string_view searchText, bool inDescriptions)
-    : m_text(AsciiLower(searchText))
-    , m_inDescriptions(inDescriptions)
+Matcher::Matcher(const SearchText& text, bool inDescriptions)
+    : m_inDescriptions(inDescriptions)
 {
+    for (const std::string& form : text.forms) {
+        if (!form.empty())
+            m_forms.push_back(AsciiLower(form));
+    }
 }
 
 bool Matcher::matches(const TCatalogEntry& entry) const
 {
-    return ContainsAsciiFolded(entry.Name, m_text)
-        || (m_inDescriptions && ContainsAsciiFolded(entry.Description, m_text));
+    return occursIn(entry.Name) || (m_inDescriptions && occursIn(entry.Description));
 }
 
-bool MatchesSearch(const TCatalogEntry& entry, std::string_view searchText, bool inDescriptions)
+bool Matcher::occursIn(const std::string& field) const
 {
-    return Matcher(searchText, inDescriptions).matches(entry);
+    return std::any_of(m_forms.begin(), m_forms.end(),
+        [&](const std::string& form) { return ContainsAsciiFolded(field, form); });
+}
+
+bool MatchesSearch(const TCatalogEntry& entry, const SearchText& text, bool inDescriptions)
+{
+    return Matcher(text, inDescriptions).matches(entry);
 }
 
 }

@@ -1,30 +1,34 @@
 #pragma once
 
 #include "catalogentry.h"
+#include "searchtext.h"
 
 #include <string>
-#include <string_view>
+#include <vector>
 
 namespace catalogue {
 
-// The search rule: the text, ASCII case ignored, occurs in the name, or also in the description
-// when inDescriptions is set. An empty text occurs nowhere. The lowered text is kept so a search
-// lowers it once, not once per line.
+// The search rule: one of the text's forms, ASCII case ignored, occurs in the name, or also in
+// the description when inDescriptions is set. An empty form occurs nowhere. The lowered forms
+// are kept so a search lowers them once, not once per line.
 class Matcher
 {
 public:
-    Matcher(std::string_view searchText, bool inDescriptions);
+    Matcher(const SearchText& text, bool inDescriptions);
 
     bool matches(const TCatalogEntry& entry) const;
 
-    // The search text, ASCII-lowered.
-    const std::string& text() const { return m_text; }
+    // The forms that can occur, ASCII-lowered: the empty one is left out, so an empty text has
+    // none.
+    const std::vector<std::string>& forms() const { return m_forms; }
 
 private:
-    std::string m_text;
+    bool occursIn(const std::string& field) const;
+
+    std::vector<std::string> m_forms;
     bool m_inDescriptions;
 };
 
-bool MatchesSearch(const TCatalogEntry& entry, std::string_view searchText, bool inDescriptions);
+bool MatchesSearch(const TCatalogEntry& entry, const SearchText& text, bool inDescriptions);
 
 }

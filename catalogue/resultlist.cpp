@@ -7,79 +7,68 @@
 
 namespace catalogue {
 
-ResultList::ResultList(
-    ListControl& names, Caption& cdLabel, Caption& description, MessageBoxes& messages)
-    : m_names(names)
-    , m_cdLabel(cdLabel)
-    , m_description(description)
-    , m_messages(messages)
-    , m_descriptions(Capacity)
-    , m_cdCodes(Capacity)
+ResultList::ResultList(ResultView& view)
+    : m_view(view)
 {
 }
 
 void ResultList::search(const platform::Files& files, const std::string& path,
-    std::string_view text, bool inDescriptions)
+    const SearchText& text, bool inDescriptions)
 {
-    m_cdLabel.setText({});
-    m_description.setText({});
+    m_view.showCdLabel({});
+    m_view.showDescription({});
     m_names.clear();
+    m_descriptions.clear();
+    m_cdCodes.clear();
+    m_capacityReached = false;
     if (!files.isRegularFile(path)) {
-        m_messages.showError(MissingCatalogText);
+        m_view.rowsChanged();
+        m_view.showError(MissingCatalogText);
         return;
     }
 
-    const Matcher matcher(text, inDescriptions);
-    std::size_t rows = 0;
-    bool overflow = false;
     {
+        // The view learns of the rows once, also when reading ends in an error.
+        struct TellView {
+            ResultView& view;
+            ~TellView() { view.rowsChanged(); }
+        } tell { m_view };
+        const Matcher matcher(text, inDescriptions);
         const auto stream = files.openForSharedReading(path);
-        ScanCatalogue(*stream, matcher, [&](TCatalogEntry&& entry) {
-            if (rows == Capacity) {
-                overflow = true;
+        ScanCatalogue(*stream, matcher, [this](TCatalogEntry&& entry) {
+            if (m_names.size() == Capacity) {
+                m_capacityReached = true;
                 return false;
             }
-            m_names.append(entry.Name);
-            m_descriptions[rows] = std::move(entry.Description);
-            m_cdCodes[rows] = std::move(entry.CdCode);
-            ++rows;
+            m_names.push_back(std::move(entry.Name));
+            m_descriptions.push_back(std::move(entry.Description));
+            m_cdCodes.push_back(std::move(entry.CdCode));
             return true;
         });
     }
 
-    if (rows == 0) {
-        m_messages.showMessage(NotFoundText);
+    if (m_names.empty()) {
+        m_view.showMessage(NotFoundText);
         return;
     }
-    m_names.scrollToTop(0);
-    if (overflow)
-        m_messages.showMessage(TooManyText);
+    m_view.scrollToTop(0);
+    if (m_capacityReached)
+        m_view.showMessage(TooManyText);
 }
 
 void ResultList::showSelected()
 {
-    const auto row = m_names.selectedRow();
-    if (!row || *row >= m_names.count())
+    const auto row = m_view.selectedRow();
+    if (!row || *row >= size())
         return;
-    m_cdLabel.setText(FormatCdLabel(m_cdCodes[*row]));
-    m_description.setText(m_descriptions[*row]);
+    m_view.showCdLabel(FormatCdLabel(m_cdCodes[*row]));
+    m_view.showDescription(m_descriptions[*row]);
 }
 
 void ResultList::sort()
 {
-    const std::size_t n = m_names.count();
-    std::vector<std::string> names(n);
-    std::vector<std::string> descriptions(m_descriptions.begin(), m_descriptions.begin() + n);
-    std::vector<std::string> cdCodes(m_cdCodes.begin(), m_cdCodes.begin() + n);
-    for (std::size_t i = 0; i < n; ++i)
-        names[i] = m_names.item(i);
-    SortResultList(names, descriptions, cdCodes, n);
-    m_names.clear();
-    for (std::size_t i = 0; i < n; ++i) {
-        m_names.append(names[i]);
-        m_descriptions[i] = std::move(descriptions[i]);
-        m_cdCodes[i] = std::move(cdCodes[i]);
-    }
+    SortResultList(m_names, m_descriptions, m_cdCodes, size());
+    m_view.rowsChanged();
 }
 
 }

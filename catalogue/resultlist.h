@@ -1,9 +1,11 @@
 #pragma once
 
-#include "gui.h"
+#include "resultview.h"
+#include "searchtext.h"
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -12,8 +14,9 @@ class Files;
 
 namespace catalogue {
 
-// The result of the last search: the names in the list control, and beside them, row for row,
-// the descriptions and CD codes. It also drives the two detail captions.
+// The result of the last search, in file order or sorted: names and, row for row, the
+// descriptions and CD codes. It runs search, details and sort on its own rows and tells its view
+// what changed.
 class ResultList
 {
 public:
@@ -26,12 +29,12 @@ public:
     static constexpr std::string_view TooManyText
         = "Sunt afisate doar primele 10001 programe gasite. Restrangeti cautarea!";
 
-    ResultList(ListControl& names, Caption& cdLabel, Caption& description, MessageBoxes& messages);
+    explicit ResultList(ResultView& view);
 
-    // Rebuilds the list from the catalogue at path with the entries that match. A missing file
-    // and an empty result are told to the user; a read error propagates as IoError and leaves
-    // the rows found before it in place.
-    void search(const platform::Files& files, const std::string& path, std::string_view text,
+    // Rebuilds the rows from the catalogue at path with the entries that match. A missing file
+    // and an empty result are told to the user; a read error propagates as IoError, after the
+    // view was told about the rows found before it.
+    void search(const platform::Files& files, const std::string& path, const SearchText& text,
         bool inDescriptions);
 
     // Shows the selected row's CD label and description; with no row selected nothing changes.
@@ -40,13 +43,17 @@ public:
     // Orders the rows by name, the three columns together. The captions are left alone.
     void sort();
 
+    std::size_t size() const { return m_names.size(); }
+    const std::string& name(std::size_t row) const { return m_names.at(row); }
+    // True when the last search found more entries than the list holds.
+    bool capacityReached() const { return m_capacityReached; }
+
 private:
-    ListControl& m_names;
-    Caption& m_cdLabel;
-    Caption& m_description;
-    MessageBoxes& m_messages;
+    ResultView& m_view;
+    std::vector<std::string> m_names; // the items of ListaProg
     std::vector<std::string> m_descriptions; // Descrieri
     std::vector<std::string> m_cdCodes; // NumereCD
+    bool m_capacityReached = false;
 };
 
 }

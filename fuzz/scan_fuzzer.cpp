@@ -1,9 +1,14 @@
-// Arbitrary catalogue contents searched for an arbitrary text. The input is laid out as
+// Arbitrary catalogue contents searched for an arbitrary text of one or two forms, as a typed
+// letter beyond ASCII has. The input is laid out as
 //   byte 0: bit 0 the descriptions flag, bits 1 to 7 the read size step
-//   byte 1: the text's length n (0 to 7), then n bytes of text, then the file's bytes.
+//   byte 1: bits 0 to 2 the first form's length n (0 to 7), bits 3 to 5 the second's m, bit 6
+//           set when there is a second form; then n bytes of the first form, m of the second,
+//           then the file's bytes.
 
 #include "catalogscan.h"
 #include "check.h"
+#include "chunkedstream.h"
+#include "markfinder.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,34 +19,12 @@
 
 namespace {
 
-// Serves the bytes in reads of a chosen size, so line ends fall across reads.
-class MemoryStream : public platform::ReadStream
-{
-public:
-    MemoryStream(std::string_view bytes, std::size_t step)
-        : m_bytes(bytes)
-        , m_step(step)
-    {
-    }
-    std::size_t read(char* buffer, std::size_t size) override
-    {
-        const std::size_t n = std::min({ size, m_step, m_bytes.size() });
-        std::memcpy(buffer, m_bytes.data(), n);
-        m_bytes.remove_prefix(n);
-        return n;
-    }
-
-private:
-    std::string_view m_bytes;
-    std::size_t m_step;
-};
-
 using Rows = std::vector<std::tuple<std::string, std::string, std::string>>;
 
 Rows scan(decltype(&catalogue::ScanCatalogue) how, std::string_view file, std::size_t step,
     const catalogue::Matcher& matcher)
 {
-    MemoryStream stream(file, step);
+    ChunkedStream stream(std::string(file), [step] { return step; });
     Rows rows;
     how(stream, matcher, [&](catalogue::TCatalogEntry&& e) {
         FUZZ_CHECK(e.CdCode.size() <= 7);
@@ -62,13 +45,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const bool inDescriptions = data[0] & 1;
     const std::size_t step = 1 + (data[0] >> 1) * 97;
-    const std::size_t textSize = std::min<std::size_t>(data[1] % 8, size - 2);
-    const std::string_view text(reinterpret_cast<const char*>(data + 2), textSize);
-    const std::string_view file(reinterpret_cast<const char*>(data + 2 + textSize), size - 2 - textSize);
+    std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
+    const auto take = [&](std::size_t n) {
+        const std::string_view taken = rest.substr(0, n);
+        rest.remove_prefix(taken.size());
+        return std::string(taken);
+    };
+    catalogue::SearchText text { { take(data[1] & 7) } };
+    if (data[1] & 0x40)
+        text.forms.push_back(take(data[1] >> 3 & 7));
+    const std::string_view file = rest;
 
     const catalogue::Matcher matcher(text, inDescriptions);
     const Rows plain = scan(catalogue::ScanCatalogueLineByLine, file, file.size() + 1, matcher);
-    FUZZ_CHECK(scan(catalogue::ScanCatalogue, file, step, matcher) == plain);
+    // Both vector widths, whichever this processor would pick.
+    for (const auto width : { catalogue::MarkWidth::Widest, catalogue::MarkWidth::Narrow }) {
+        catalogue::UseMarkWidth(width);
+        FUZZ_CHECK(scan(catalogue::ScanCatalogue, file, step, matcher) == plain);
+    }
     for (const auto& [cd, name, description] : plain) {
         FUZZ_CHECK(file.find(name) != std::string_view::npos || name.empty() || file.find('\r') != std::string_view::npos);
         FUZZ_CHECK(file.find(cd) != std::string_view::npos || file.find('\r') != std::string_view::npos);

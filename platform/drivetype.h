@@ -7,13 +7,17 @@ namespace platform {
 // The kinds of drive the install-path registration tells apart.
 enum class DriveType { Unknown, Removable, Fixed, Remote, CdRom, RamDisk };
 
-// The kind of drive (on Linux: the file system of the mount) that holds path.
-// Anything that cannot be determined is Unknown.
-DriveType driveTypeOf(const std::string& path);
+// The drive-type query. The methods are virtual so that tests can stand in for drives they
+// cannot mount.
+class DriveTypes
+{
+public:
+    virtual ~DriveTypes() = default;
 
-// Maps a file-system magic number from statfs onto a drive kind.
-DriveType driveTypeForFileSystem(unsigned long magic);
+    // The kind of drive that holds path; anything that cannot be determined is Unknown.
+    virtual DriveType driveTypeOf(const std::string& path) const;
 
-bool isFixedDrive(const std::string& path);
+    bool isFixed(const std::string& path) const { return driveTypeOf(path) == DriveType::Fixed; }
+};
 
 }

@@ -13,6 +13,9 @@ std::string executablePath();
 std::string folderOf(std::string_view path);
 
 // The catalogue always sits beside the executable.
-std::string catalogPathFor(std::string_view executable);
+inline std::string catalogPathFor(std::string_view executable)
+{
+    return folderOf(executable) + "lista.dat";
+}
 
 }

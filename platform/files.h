@@ -20,6 +20,8 @@ public:
 
     // Opens for reading only. A file that another process holds open for writing is refused
     // with a sharing violation (IoError 32), as readers of the catalogue have always seen it.
+    // Where the system cannot tell that at opening, a read from a file that has changed since it
+    // was opened fails the same way, so a half-written file is never taken for a whole one.
     virtual std::unique_ptr<ReadStream> openForSharedReading(const std::string& path) const;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <optional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -11,40 +11,36 @@ namespace platform {
 class RegistryError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit RegistryError(std::string_view valueName)
+        : std::runtime_error("Failed to set data for '" + std::string(valueName) + "'")
+    {
+    }
 };
 
-// An opened registry key: a folder whose string values are files.
+// An opened registry key; it is closed when the object goes.
 class RegistryKey
 {
 public:
-    explicit RegistryKey(std::string folder);
+    virtual ~RegistryKey() = default;
 
-    // Stores value (plus its terminating zero byte) under name, replacing any earlier value in
-    // one step, so a reader sees the old value or the new one, never a part.
-    void writeString(std::string_view name, std::string_view value) const;
-
-    const std::string& folder() const { return m_folder; }
-
-private:
-    std::string m_folder;
+    // Stores a string value (its terminating zero byte counted) under name, replacing any
+    // earlier value in one step. Throws RegistryError when that fails.
+    virtual void writeString(std::string_view name, std::string_view value) = 0;
 };
 
-// The machine-wide registry: a tree of folders under one root, a folder per key.
+// A registry whose existing keys can be opened.
 class Registry
 {
 public:
-    // The root every program on this machine shares.
-    static constexpr std::string_view MachineRoot = "/var/lib/registry/HKEY_LOCAL_MACHINE";
+    virtual ~Registry() = default;
 
-    explicit Registry(std::string root = std::string(MachineRoot));
-
-    // Opens an existing key ("Software\\Maker", backslashes between levels) with full access:
-    // the folder must exist and be writable. Keys are never created here.
-    std::optional<RegistryKey> openKey(std::string_view path) const;
-
-private:
-    std::string m_root;
+    // Opens an existing key under the machine-wide root ("Software\\Maker", backslashes between
+    // levels) with full access. Keys are never created here: nullptr when the key is missing or
+    // may not be written.
+    virtual std::unique_ptr<RegistryKey> openKey(std::string_view path) const = 0;
 };
+
+// The registry every program on this machine shares.
+std::unique_ptr<Registry> MachineRegistry();
 
 }

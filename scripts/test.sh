@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test: once plainly, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Installs what is needed, builds, and runs every test: the Linux build once plainly and once
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the format check, the Windows builds with
+# their tests and installers under Wine, and the Debian package installed and removed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,3 +12,6 @@ for preset in default asan; do
     cmake --build --preset "$preset" -j"$jobs"
     ctest --preset "$preset" -j"$jobs"
 done
+cmake --build --preset default --target format-check
+bash scripts/test-windows.sh
+bash scripts/test-package.sh

@@ -1,5 +1,6 @@
 #include "dialogs.h"
 
+#include "errorreport.h"
 #include "textcodec.h"
 
 #include <QGuiApplication>
@@ -30,31 +31,13 @@ void Dialogs::runReportingErrors(const std::function<void()>& handler)
     try {
         handler();
     } catch (const std::exception& error) {
-        show(m_title, errorReportText(error.what()), Icon::Stop);
+        show(m_title, DisplayText(app::ErrorReportText(error.what())), Icon::Stop);
     }
 }
 
-void Dialogs::showApplicationError(
-    std::string_view kind, std::string_view module, const void* address, std::string_view text)
+void Dialogs::showApplicationError(std::string_view text)
 {
-    show(QStringLiteral("Application Error"), applicationErrorText(kind, module, address, text),
-        Icon::Stop);
-}
-
-QString Dialogs::errorReportText(std::string_view text)
-{
-    QString shown = DisplayText(text);
-    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
-        shown += QLatin1Char('.');
-    return shown;
-}
-
-QString Dialogs::applicationErrorText(
-    std::string_view kind, std::string_view module, const void* address, std::string_view text)
-{
-    return QString::asprintf("Exception %s in module %s at %p.\n", std::string(kind).c_str(),
-               std::string(module).c_str(), address)
-        + DisplayText(text) + QLatin1Char('.');
+    show(QStringLiteral("Application Error"), DisplayText(text), Icon::Stop);
 }
 
 void Dialogs::show(const QString& caption, const QString& text, Icon icon)

@@ -63,6 +63,7 @@ TMainRemote::TMainRemote(
     , m_files(files)
     , m_catalogPath(std::move(catalogPath))
     , m_dialogs(dialogs)
+    , m_results(*this)
 {
     setObjectName(QStringLiteral("MainRemote"));
     setWindowTitle(QStringLiteral("KORVEX Remote"));
@@ -73,8 +74,6 @@ TMainRemote::TMainRemote(
     createControls();
     m_cdCaption = std::make_unique<LabelCaption>(*txtCD, LabelCaption::Width::FollowsText);
     m_descriptionCaption = std::make_unique<LabelCaption>(*txtDescriere, LabelCaption::Width::Fixed);
-    m_results = std::make_unique<catalogue::ResultList>(
-        *ListaProg, *m_cdCaption, *m_descriptionCaption, m_dialogs);
     connectHandlers();
     setUpKeys();
     setUpAccessibility();
@@ -105,7 +104,9 @@ void TMainRemote::createControls()
     btnIesire = place<QPushButton>(this, "btnIesire", { 312, 48, 83, 25 });
     btnIesire->setText(QStringLiteral("&Iesire"));
 
-    ListaProg = place<ListBox>(this, "ListaProg", { 8, 92, 381, 251 });
+    ListaProg = new ListBox(m_results, this);
+    ListaProg->setObjectName(QStringLiteral("ListaProg"));
+    ListaProg->setGeometry(8, 92, 381, 251);
 
     lblCD = place<QLabel>(this, "lblCD", { 8, 352, 26, 16 });
     lblCD->setText(QStringLiteral("CD:"));
@@ -173,15 +174,7 @@ void TMainRemote::setUpKeys()
 
 void TMainRemote::run(void (TMainRemote::*handler)())
 {
-    m_dialogs.runReportingErrors([this, handler] {
-        // The rows a handler added show when it ends, also when it ends in an error: then
-        // before the error is reported.
-        struct PublishRows {
-            ListBox* list;
-            ~PublishRows() { list->publishRows(); }
-        } publish { ListaProg };
-        (this->*handler)();
-    });
+    m_dialogs.runReportingErrors([this, handler] { (this->*handler)(); });
 }
 
 // The keys of a classic dialog form: Enter presses the search button (or the focused button),
@@ -201,7 +194,9 @@ bool TMainRemote::eventFilter(QObject* watched, QEvent* event)
     }
     if (key->key() == Qt::Key_Escape)
         return true;
-    if (modifiers == Qt::NoModifier && (focusedButton || watched == DescCheck)) {
+    // The accelerator letters ignore case, so Shift (like Caps Lock) changes nothing.
+    const bool plainLetter = modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
+    if (plainLetter && (focusedButton || watched == DescCheck)) {
         const QString letter = key->text().toLower();
         QPushButton* target = letter == QLatin1String("c") ? btnCauta
             : letter == QLatin1String("s")                 ? btnSortare
@@ -217,22 +212,57 @@ bool TMainRemote::eventFilter(QObject* watched, QEvent* event)
 
 void TMainRemote::SearchClick()
 {
-    m_results->search(m_files, m_catalogPath, CatalogueBytes(TextCaut->text()), DescCheck->isChecked());
+    m_results.search(m_files, m_catalogPath, CatalogueSearchText(TextCaut->text()), DescCheck->isChecked());
 }
 
 void TMainRemote::MainClick()
 {
-    m_results->showSelected();
+    m_results.showSelected();
 }
 
 void TMainRemote::SortClick()
 {
-    m_results->sort();
+    m_results.sort();
 }
 
 void TMainRemote::ExitClick()
 {
     close();
+}
+
+void TMainRemote::rowsChanged()
+{
+    ListaProg->rowsChanged();
+}
+
+void TMainRemote::scrollToTop(std::size_t row)
+{
+    ListaProg->scrollToTop(row);
+}
+
+void TMainRemote::showCdLabel(std::string_view text)
+{
+    m_cdCaption->setText(text);
+}
+
+void TMainRemote::showDescription(std::string_view text)
+{
+    m_descriptionCaption->setText(text);
+}
+
+void TMainRemote::showError(std::string_view text)
+{
+    m_dialogs.showError(text);
+}
+
+void TMainRemote::showMessage(std::string_view text)
+{
+    m_dialogs.showMessage(text);
+}
+
+std::optional<std::size_t> TMainRemote::selectedRow() const
+{
+    return ListaProg->selectedRow();
 }
 
 }

@@ -2,9 +2,11 @@
 
 #include "labelcaption.h"
 #include "resultlist.h"
+#include "resultview.h"
 
 #include <QWidget>
 
+#include <memory>
 #include <string>
 
 class QCheckBox;
@@ -23,8 +25,8 @@ class Dialogs;
 class ListBox;
 
 // The program's one window: the search line, the result list and the details of the selected
-// program. It only wires the controls to the result list.
-class TMainRemote : public QWidget
+// program. It wires the controls to the result list and shows what the result list tells it.
+class TMainRemote : public QWidget, private catalogue::ResultView
 {
     Q_OBJECT
 public:
@@ -40,6 +42,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void rowsChanged() override;
+    void scrollToTop(std::size_t row) override;
+    void showCdLabel(std::string_view text) override;
+    void showDescription(std::string_view text) override;
+    void showError(std::string_view text) override;
+    void showMessage(std::string_view text) override;
+    std::optional<std::size_t> selectedRow() const override;
+
     void createControls();
     void connectHandlers();
     void setUpKeys();
@@ -50,6 +60,7 @@ private:
     const platform::Files& m_files;
     const std::string m_catalogPath;
     Dialogs& m_dialogs;
+    catalogue::ResultList m_results;
 
     QLabel* lblCauta;
     QPushButton* btnCauta;
@@ -65,7 +76,6 @@ private:
 
     std::unique_ptr<LabelCaption> m_cdCaption;
     std::unique_ptr<LabelCaption> m_descriptionCaption;
-    std::unique_ptr<catalogue::ResultList> m_results;
 };
 
 }

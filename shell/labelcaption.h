@@ -1,20 +1,20 @@
 #pragma once
 
-#include "gui.h"
+#include <string_view>
 
 class QLabel;
 
 namespace shell {
 
 // A label showing catalogue text. One that follows its text grows and shrinks with it.
-class LabelCaption : public catalogue::Caption
+class LabelCaption
 {
 public:
     enum class Width { Fixed, FollowsText };
 
     LabelCaption(QLabel& label, Width width);
 
-    void setText(std::string_view text) override;
+    void setText(std::string_view text);
 
 private:
     QLabel& m_label;

@@ -1,44 +1,57 @@
 #include "listbox.h"
 
+#include "resultlist.h"
+#include "textcodec.h"
+
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace shell {
 
-ListBox::ListBox(QWidget* parent)
+ListBox::ListBox(const catalogue::ResultList& rows, QWidget* parent)
     : QListView(parent)
+    , m_rows(rows)
+    , m_names(rows)
 {
     setModel(&m_names);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The selection, not the current row: a mouse press moves the current row before it selects.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        if (!m_filling)
-            emit userSelected();
-    });
+    m_clock.start();
+    // A model reset clears the selection without this signal, so only the user's own changes
+    // (mouse, keys, type-ahead, an accessibility client) arrive here.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &ListBox::keepOneSelected);
 }
 
-void ListBox::clear()
+void ListBox::keepOneSelected(const QItemSelection& selected, const QItemSelection& deselected)
 {
-    m_filling = true;
-    m_names.clear();
-    m_filling = false;
+    const QSignalBlocker quiet(selectionModel());
+    if (selected.isEmpty()) {
+        // Nothing deselects the one selected row; put it back.
+        selectionModel()->select(deselected, QItemSelectionModel::Select);
+        viewport()->update();
+        if (selectionModel()->selectedRows().size() <= 1)
+            return;
+    }
+    // Whatever selected a row (the mouse, a key, an accessibility client clearing the selection
+    // first), it is the only one selected and the current row, so the next key starts from it.
+    const QModelIndexList now = selected.isEmpty() ? selectionModel()->selectedRows() : selected.indexes();
+    if (now.isEmpty())
+        return;
+    const QModelIndex row = now.last();
+    if (selectionModel()->selectedRows().size() != 1 || currentIndex() != row) {
+        selectionModel()->setCurrentIndex(row, QItemSelectionModel::ClearAndSelect);
+        viewport()->update();
+    }
+    emit userSelected();
 }
 
-void ListBox::append(std::string_view name)
+void ListBox::rowsChanged()
 {
-    m_names.append(name);
-}
-
-std::size_t ListBox::count() const
-{
-    return static_cast<std::size_t>(m_names.size());
-}
-
-std::string ListBox::item(std::size_t row) const
-{
-    return m_names.bytes(static_cast<int>(row));
+    m_names.reset();
 }
 
 std::optional<std::size_t> ListBox::selectedRow() const
@@ -49,87 +62,119 @@ std::optional<std::size_t> ListBox::selectedRow() const
     return static_cast<std::size_t>(rows.first().row());
 }
 
-void ListBox::publishRows()
-{
-    m_filling = true;
-    m_names.publish();
-    m_filling = false;
-}
-
 void ListBox::scrollToTop(std::size_t row)
 {
-    publishRows();
     scrollTo(m_names.index(static_cast<int>(row)), QAbstractItemView::PositionAtTop);
 }
 
-void ListBox::selectByUser(int row)
+void ListBox::selectByUser(int row, bool alsoWhenSelected)
 {
     const QModelIndex index = m_names.index(row);
     if (index.isValid() && !selectionModel()->isSelected(index)) {
         selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        scrollTo(index);
         return; // the selection change raises the event
     }
-    emit userSelected();
+    if (alsoWhenSelected)
+        emit userSelected();
 }
 
-void ListBox::typeAhead(const QString& typed, bool backspace)
+std::optional<int> ListBox::movedRow(int key) const
 {
-    if (!m_sinceLastKey.isValid() || m_sinceLastKey.elapsed() >= TypeAheadIntervalMs)
-        m_typed.clear();
-    m_sinceLastKey.start();
-    if (backspace)
-        m_typed.chop(1);
-    else
-        m_typed += typed;
+    const int last = m_names.rowCount() - 1;
+    const auto selected = selectedRow();
+    const int from = selected ? static_cast<int>(*selected) : -1;
+    const int rowHeight = std::max(1, sizeHintForRow(0));
+    const int page = std::max(1, viewport()->height() / rowHeight - 1);
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        return std::max(from - 1, 0);
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        // With nothing selected the first row is where the caret waits.
+        return selected ? std::min(from + 1, last) : 0;
+    case Qt::Key_PageUp:
+        return std::max(from - page, 0);
+    case Qt::Key_PageDown:
+        return std::min(std::max(from, 0) + page, last);
+    case Qt::Key_Home:
+        return 0;
+    case Qt::Key_End:
+        return last;
+    default:
+        return std::nullopt;
+    }
+}
 
-    if (m_typed.isEmpty()) {
-        selectByUser(0);
-        return;
-    }
-    for (int row = 0; row < m_names.rowCount(); ++row) {
-        if (m_names.text(row).startsWith(m_typed, Qt::CaseInsensitive)) {
-            selectByUser(row);
-            return;
-        }
-    }
+void ListBox::typeAhead(const QString& typed)
+{
+    const auto row = typed.isEmpty()
+        ? m_typeAhead.backspace(m_clock.elapsed(), m_rows)
+        : m_typeAhead.type(typed.toUtf8().toStdString(), Windows1250Form(typed), m_clock.elapsed(),
+            m_rows);
+    if (row)
+        selectByUser(static_cast<int>(*row), true);
 }
 
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
-    const bool commandKey = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const auto modifiers = event->modifiers();
+    const bool commandKey = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const QString text = event->text();
     if (!commandKey && event->key() == Qt::Key_Backspace) {
-        typeAhead({}, true);
+        typeAhead({});
         return;
     }
     if (!commandKey && !text.isEmpty() && text.at(0).isPrint()) {
-        typeAhead(text, false);
+        typeAhead(text);
         return;
     }
-    // With nothing selected, the first Up or Down selects the row with the focus (the first
-    // one after a search); Qt would step past it, and on a list of one row do nothing.
-    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
-    if (!commandKey && arrow && !selectedRow() && m_names.rowCount() > 0) {
-        selectByUser(currentIndex().isValid() ? currentIndex().row() : 0);
-        return;
+    // One selected row, whatever Shift or Ctrl say: they extend or leave selections in lists
+    // that hold several, and this one holds one.
+    if (!(modifiers & (Qt::AltModifier | Qt::MetaModifier))) {
+        if (const auto row = movedRow(event->key())) {
+            if (m_names.rowCount() > 0)
+                selectByUser(*row, false);
+            return;
+        }
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Select)
+            return; // Ctrl+Space would deselect
     }
-    // With no current row Qt takes every movement key to the first row; End and Page Down
-    // should still go to the end and a page on.
-    const bool forward = event->key() == Qt::Key_End || event->key() == Qt::Key_PageDown;
-    if (forward && !currentIndex().isValid() && m_names.rowCount() > 0)
-        selectionModel()->setCurrentIndex(m_names.index(0), QItemSelectionModel::NoUpdate);
     QListView::keyPressEvent(event);
 }
 
+// Only the left button selects, with or without modifiers; a drag moves the selection along.
 void ListBox::mousePressEvent(QMouseEvent* event)
 {
-    // A click on the row that is already selected changes nothing Qt would report, yet the
-    // user asked to see that row again.
+    event->accept();
+    if (event->button() != Qt::LeftButton)
+        return;
+    setFocus(Qt::MouseFocusReason);
     const QModelIndex hit = indexAt(event->position().toPoint());
-    const bool wasSelected = hit.isValid() && selectionModel()->isSelected(hit);
-    QListView::mousePressEvent(event);
-    if (wasSelected && selectionModel()->isSelected(hit))
-        emit userSelected();
+    // A click on the row that is already selected shows that row again.
+    if (hit.isValid())
+        selectByUser(hit.row(), true);
+}
+
+void ListBox::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+    if (!(event->buttons() & Qt::LeftButton))
+        return;
+    const QModelIndex hit = indexAt(event->position().toPoint());
+    if (hit.isValid())
+        selectByUser(hit.row(), false);
+}
+
+void ListBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void ListBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    mousePressEvent(event);
 }
 
 }

@@ -1,33 +1,34 @@
 #pragma once
 
-#include "gui.h"
 #include "namemodel.h"
+#include "typeahead.h"
 
 #include <QElapsedTimer>
 #include <QListView>
 
+#include <cstddef>
+#include <optional>
+
+namespace catalogue {
+class ResultList;
+}
+
 namespace shell {
 
-// The result list as the user knows it from classic list boxes: one selected row, a click event
-// whenever the user changes the selection (mouse or keys, never when the program fills it), and
-// type-ahead that jumps to the first name beginning with what was typed.
-class ListBox : public QListView, public catalogue::ListControl
+// The result list as the user knows it from classic list boxes: at most one row is selected and
+// it is always the current row; the left button, the movement keys and type-ahead select, and
+// nothing deselects. The click event follows the user's selection changes (and a click or a
+// type-ahead on the row already selected), never the program's own changes to the rows.
+class ListBox : public QListView
 {
     Q_OBJECT
 public:
-    static constexpr int TypeAheadIntervalMs = 500;
+    explicit ListBox(const catalogue::ResultList& rows, QWidget* parent = nullptr);
 
-    explicit ListBox(QWidget* parent = nullptr);
-
-    void clear() override;
-    void append(std::string_view name) override;
-    std::size_t count() const override;
-    std::string item(std::size_t row) const override;
-    std::optional<std::size_t> selectedRow() const override;
-    void scrollToTop(std::size_t row) override;
-
-    // Shows the rows appended since the last call.
-    void publishRows();
+    // The rows were replaced or reordered; nothing is selected afterwards.
+    void rowsChanged();
+    std::optional<std::size_t> selectedRow() const;
+    void scrollToTop(std::size_t row);
 
 signals:
     // The user selected a row, or typed into the list; the selection may also be empty.
@@ -36,15 +37,23 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    void typeAhead(const QString& typed, bool backspace);
-    void selectByUser(int row);
+    void keepOneSelected(const QItemSelection& selected, const QItemSelection& deselected);
+    // The row a movement key leads to, or nothing when the key is not one.
+    std::optional<int> movedRow(int key) const;
+    void typeAhead(const QString& typed);
+    // Selects row; the click event follows the change, and with alsoWhenSelected also a
+    // selection of the row that is selected already.
+    void selectByUser(int row, bool alsoWhenSelected);
 
+    const catalogue::ResultList& m_rows;
     NameModel m_names;
-    QString m_typed;
-    QElapsedTimer m_sinceLastKey;
-    bool m_filling = false;
+    app::TypeAhead m_typeAhead;
+    QElapsedTimer m_clock;
 };
 
 }

@@ -1,46 +1,33 @@
 #include "namemodel.h"
 
+#include "resultlist.h"
 #include "textcodec.h"
 
 namespace shell {
 
+NameModel::NameModel(const catalogue::ResultList& rows, QObject* parent)
+    : QAbstractListModel(parent)
+    , m_rows(rows)
+{
+}
+
 int NameModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : m_published;
+    return parent.isValid() ? 0 : static_cast<int>(m_rows.size());
 }
 
 QVariant NameModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rowCount() || role != Qt::DisplayRole)
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid)
+        || role != Qt::DisplayRole)
         return {};
-    return text(index.row());
+    return DisplayText(m_rows.name(static_cast<std::size_t>(index.row())));
 }
 
-QString NameModel::text(int row) const
-{
-    return DisplayText(bytes(row));
-}
-
-void NameModel::clear()
+void NameModel::reset()
 {
     beginResetModel();
-    m_bytes.clear();
-    m_published = 0;
     endResetModel();
-}
-
-void NameModel::append(std::string_view name)
-{
-    m_bytes.emplace_back(name);
-}
-
-void NameModel::publish()
-{
-    if (m_published == size())
-        return;
-    beginInsertRows({}, m_published, size() - 1);
-    m_published = size();
-    endInsertRows();
 }
 
 }

@@ -1,10 +1,8 @@
-#include "applicationtitle.h"
 #include "dialogs.h"
 #include "drivetype.h"
-#include "executablepath.h"
 #include "files.h"
 #include "registry.h"
-#include "startup.h"
+#include "windowprogram.h"
 
 #include "windowiconpixels.h"
 
@@ -33,9 +31,8 @@ int main(int argc, char* argv[])
     // Wayland docks find the program's launcher entry, and with it the icon, by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("ro.pellandor.KorvexRemote"));
     QApplication::setWindowIcon(windowIcon());
-    const std::string executable = platform::executablePath();
-    shell::Dialogs dialogs(shell::ApplicationTitle(executable));
+    shell::Dialogs dialogs;
     const platform::Files files;
-    return shell::RunProgram(
-        dialogs, files, executable, platform::isFixedDrive, platform::Registry());
+    shell::WindowProgram program(dialogs, files);
+    return app::RunProgram(program, platform::DriveTypes(), *platform::MachineRegistry());
 }

@@ -26,13 +26,19 @@ QString DisplayText(std::string_view bytes)
     return legacy(view);
 }
 
-std::string CatalogueBytes(const QString& text)
+std::optional<std::string> Windows1250Form(const QString& typed)
 {
     QStringEncoder legacy(kLegacyCodePage);
-    QByteArray bytes = legacy(text);
+    const QByteArray bytes
+        = legacy(QString::fromStdString(catalogue::WithCedillas(typed.toUtf8().toStdString())));
     if (legacy.hasError())
-        bytes = text.toUtf8();
+        return std::nullopt;
     return bytes.toStdString();
+}
+
+catalogue::SearchText CatalogueSearchText(const QString& text)
+{
+    return catalogue::SearchTextFrom(text.toUtf8().toStdString(), Windows1250Form(text));
 }
 
 }

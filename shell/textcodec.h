@@ -1,7 +1,10 @@
 #pragma once
 
+#include "searchtext.h"
+
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +15,12 @@ namespace shell {
 // (Windows-1250) that catalogues of the CD era were written in.
 QString DisplayText(std::string_view bytes);
 
-// What the user typed, as catalogue bytes: Windows-1250 where every character has a place in
-// it, UTF-8 otherwise. ASCII is the same either way.
-std::string CatalogueBytes(const QString& text);
+// What the user typed as a Windows-1250 catalogue would hold it (the comma-below letters with
+// the cedilla), or nothing when some character has no place there.
+std::optional<std::string> Windows1250Form(const QString& typed);
+
+// What the user typed, as the byte forms the catalogue is searched for: UTF-8 and, where it
+// exists and differs, Windows-1250.
+catalogue::SearchText CatalogueSearchText(const QString& text);
 
 }

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace catalogue;
@@ -29,22 +31,31 @@ Rows scan(decltype(&ScanCatalogue) how, const std::string& bytes, const Matcher&
 
 std::size_t whole() { return SIZE_MAX; }
 
-void expectSameRows(const std::string& bytes, const std::string& text, bool inDescriptions,
+void expectSameRows(const std::string& bytes, const SearchText& text, bool inDescriptions,
     std::function<std::size_t()> chunks, const std::string& what)
 {
     const Matcher matcher(text, inDescriptions);
     const Rows plain = scan(ScanCatalogueLineByLine, bytes, matcher, whole);
-    EXPECT_EQ(scan(ScanCatalogue, bytes, matcher, chunks), plain) << what;
+    // Both vector widths, whichever this processor would pick.
+    for (const auto width : { MarkWidth::Widest, MarkWidth::Narrow }) {
+        UseMarkWidth(width);
+        EXPECT_EQ(scan(ScanCatalogue, bytes, matcher, chunks), plain)
+            << what << (width == MarkWidth::Narrow ? " (16-byte marks)" : "");
+    }
+    UseMarkWidth(MarkWidth::Widest);
 }
 
 }
 
 // Files made of the bytes that decide the edge cases: tabs, CR, LF, the two cases of the search
-// letters, bytes above 127 and NUL.
+// letters, bytes above 127 (s-cedilla in Windows-1250 and UTF-8 among them) and NUL. The text
+// has one form, or two as a typed letter beyond ASCII has, and now and then more than the block
+// scan marks.
 TEST(ScanCatalogue, GivesExactlyTheRowsOfThePlainScan)
 {
     std::mt19937 random(12345);
-    const std::string alphabet = std::string("eEdDiItT\t\t\t\r\n\n   x\xBA\xAA\xFF") + '\0';
+    const std::string textBytes = "eEdDiItT\xBA\xAA\xC5\x9F";
+    const std::string alphabet = textBytes + "\t\t\t\r\n\n   x\xFF" + '\0';
     for (int round = 0; round < 4000; ++round) {
         std::string bytes(random() % 400, ' ');
         for (char& c : bytes)
@@ -53,16 +64,22 @@ TEST(ScanCatalogue, GivesExactlyTheRowsOfThePlainScan)
         if (round % 2 == 0) {
             std::string lines;
             for (const char c : bytes)
-                lines += c == '\n' ? std::string("\tEdit\tdesc Ed\t;\r\n") + "x01/2001x" : std::string(1, c);
+                lines += c == '\n' ? std::string("\tEdit\tdesc Ed\xC5\x9F\t;\r\n") + "x01/2001x"
+                                   : std::string(1, c);
             bytes = "x01/2001x" + lines;
         }
-        std::string text(1 + random() % 3, ' ');
-        for (char& c : text)
-            c = alphabet[random() % 8];
+        SearchText text { std::vector<std::string>(round % 97 == 0 ? 3 : 1 + random() % 2) };
+        std::string shown;
+        for (std::string& form : text.forms) {
+            form.resize(1 + random() % 3);
+            for (char& c : form)
+                c = textBytes[random() % textBytes.size()];
+            shown += " \"" + form + "\"";
+        }
         const bool inDescriptions = random() % 2;
         const std::size_t chunk = 1 + random() % 50;
         expectSameRows(bytes, text, inDescriptions, [chunk] { return chunk; },
-            "round " + std::to_string(round) + " text \"" + text + "\"");
+            "round " + std::to_string(round) + " forms" + shown);
         if (HasFailure())
             return; // one failing file says it all
     }
@@ -78,14 +95,24 @@ TEST(ScanCatalogue, HandlesLinesLongerThanItsBlocksAndStopsWhenAsked)
     bytes += "[03/2001]Util\tEdit\ton\rc\re\t;\r\n"; // lone CRs are dropped from the line
     bytes += "[03/2001]Util\tlast edit\tno line end\t;";
 
+    const std::pair<const char*, SearchText> texts[] = {
+        { "edit", { { "edit" } } },
+        { "nnnnedit", { { "nnnnedit" } } },
+        { "once", { { "once" } } },
+        { "n", { { "n" } } },
+        { "qqq", { { "qqq" } } },
+        { "two forms, the second across the long line", { { "qqq", "nnnnedit" } } },
+        { "two forms of different lengths", { { "last edit", "on" } } },
+    };
     for (const bool inDescriptions : { false, true }) {
-        for (const char* text : { "edit", "nnnnedit", "once", "n", "qqq" })
-            expectSameRows(bytes, text, inDescriptions, whole, text);
+        for (const auto& [what, text] : texts)
+            expectSameRows(bytes, text, inDescriptions, whole, what);
     }
     std::mt19937 random(7);
-    expectSameRows(bytes, "edit", false, [&] { return 1 + random() % 100'000; }, "random reads");
+    expectSameRows(
+        bytes, { { "edit" } }, false, [&] { return 1 + random() % 100'000; }, "random reads");
 
-    const Matcher edit("edit", false);
+    const Matcher edit({ { "edit" } }, false);
     EXPECT_EQ(scan(ScanCatalogue, bytes, edit, whole, 10001),
         scan(ScanCatalogueLineByLine, bytes, edit, whole, 10001));
     EXPECT_EQ(scan(ScanCatalogue, bytes, edit, whole, 10001).size(), 10001u);
@@ -100,7 +127,7 @@ TEST(ScanCatalogue, StopsAtTheFirstEmptyLineWhereverItFalls)
             for (std::size_t i = 0; i < before; ++i)
                 bytes += line;
             bytes += emptyLine + line + line;
-            const Rows rows = scan(ScanCatalogue, bytes, Matcher("edit", false), whole);
+            const Rows rows = scan(ScanCatalogue, bytes, Matcher({ { "edit" } }, false), whole);
             EXPECT_EQ(rows.size(), before) << before << " lines before the empty one";
         }
     }
@@ -115,22 +142,26 @@ TEST(FindMarkedChunk, BothWidthsMarkTheSameBytes)
         const char c = bytes[i];
         const char next = i + 1 < bytes.size() ? bytes[i + 1] : '\0';
         const bool line = (c == '\n' && (next == '\n' || next == '\r')) || (c == '\r' && next != '\n');
-        const bool text = m.text && static_cast<char>(c | m.firstOr) == m.first
-            && static_cast<char>(bytes[i + m.tailOffset] | m.lastOr) == m.last;
+        bool text = false;
+        for (std::size_t k = 0; k < m.formCount; ++k) {
+            const Marks::Form& f = m.forms[k];
+            text = text
+                || (static_cast<char>(c | f.firstOr) == f.first
+                    && static_cast<char>(bytes[i + f.tailOffset] | f.lastOr) == f.last);
+        }
         return line || text;
     };
     std::mt19937 random(321);
-    const std::string alphabet = "eEtT\r\n\n\t x\xBA";
+    const std::string alphabet = "eEtT\r\n\n\t x\xBA\xC5\x9F";
     for (int round = 0; round < 300; ++round) {
         std::string bytes(100 + random() % 300, ' ');
         for (char& c : bytes)
             c = alphabet[random() % alphabet.size()];
+        // No form, one, or two of different lengths: a letter either case, or an exact byte.
         Marks marks;
-        marks.text = round % 3 != 0;
-        marks.tailOffset = marks.text ? random() % 5 : 0;
-        marks.firstOr = marks.lastOr = 0x20;
-        marks.first = 'e';
-        marks.last = 't';
+        marks.formCount = round % 3;
+        marks.forms[0] = { random() % 5, 0x20, 'e', 0x20, 't' };
+        marks.forms[1] = { random() % 5, 0, '\xC5', 0x20, 't' };
         for (const auto find : { base::FindMarkedChunk, wide::FindMarkedChunk }) {
             if (find == wide::FindMarkedChunk && !__builtin_cpu_supports("avx2"))
                 continue;

@@ -1,6 +1,6 @@
 #include "resultlist.h"
 
-#include "fakegui.h"
+#include "recordingview.h"
 #include "files.h"
 #include "ioerror.h"
 #include "tempdir.h"
@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 using namespace catalogue;
 
@@ -34,18 +37,17 @@ protected:
     TempDir dir;
     std::string path = dir.file("lista.dat");
     platform::Files files;
-    FakeList list;
-    FakeCaption cd, description;
-    FakeMessages messages;
-    ResultList results { list, cd, description, messages };
+    RecordingWindow window;
+    RecordingView& view = window.view;
+    ResultList& results = window.results;
 
     void search(const std::string& text, bool inDescriptions = false)
     {
-        results.search(files, path, text, inDescriptions);
+        results.search(files, path, SearchText { { text } }, inDescriptions);
     }
     void select(std::size_t row)
     {
-        list.selected = row;
+        view.selected = row;
         results.showSelected();
     }
 };
@@ -67,16 +69,18 @@ TEST_F(ResultListTest, ListsMatchesInFileOrderUpToTheEmptyLine)
         { "hidden", true, {} },
     };
     for (const auto& c : cases) {
-        messages.shown.clear();
+        view.shown.clear();
+        const int told = view.rowsChangedCount;
         search(c.text, c.inDescriptions);
-        EXPECT_EQ(list.items, c.expected) << c.text;
-        EXPECT_FALSE(list.selected);
+        EXPECT_EQ(view.rowsChangedCount, told + 1) << "the view hears of the rows once";
+        EXPECT_EQ(view.items(), c.expected) << c.text;
+        EXPECT_FALSE(view.selected);
         if (c.expected.empty()) {
-            EXPECT_EQ(messages.shown, Strings { "message: Textul cautat nu a fost gasit!!" });
-            EXPECT_TRUE(list.scrolledTo.empty());
+            EXPECT_EQ(view.shown, Strings { "message: Textul cautat nu a fost gasit!!" });
+            EXPECT_TRUE(view.scrolledTo.empty());
         } else {
-            EXPECT_TRUE(messages.shown.empty());
-            EXPECT_EQ(list.scrolledTo, std::vector<std::size_t> { 0 });
+            EXPECT_TRUE(view.shown.empty());
+            EXPECT_EQ(view.scrolledTo, std::vector<std::size_t> { 0 });
         }
     }
 }
@@ -86,30 +90,30 @@ TEST_F(ResultListTest, ShowsTheDetailsOfTheSelectedRow)
     dir.write("lista.dat", kCatalogue);
     search("edit", true);
     select(1);
-    EXPECT_EQ(cd.text, "Decembrie 1999");
-    EXPECT_EQ(description.text, "Arata imagini si edita");
+    EXPECT_EQ(view.cd, "Decembrie 1999");
+    EXPECT_EQ(view.description, "Arata imagini si edita");
     select(1);
-    EXPECT_EQ(cd.text, "Decembrie 1999") << "the same row twice shows the same details";
+    EXPECT_EQ(view.cd, "Decembrie 1999") << "the same row twice shows the same details";
     select(3);
-    EXPECT_EQ(cd.text, "Ianuarie 1998");
-    EXPECT_EQ(description.text, "editor fara nume");
+    EXPECT_EQ(view.cd, "Ianuarie 1998");
+    EXPECT_EQ(view.description, "editor fara nume");
 
-    list.selected.reset();
+    view.selected.reset();
     results.showSelected();
-    EXPECT_EQ(cd.text, "Ianuarie 1998") << "no selection leaves the captions alone";
+    EXPECT_EQ(view.cd, "Ianuarie 1998") << "no selection leaves the captions alone";
 
     search("edit");
-    EXPECT_EQ(cd.text, "");
-    EXPECT_EQ(description.text, "") << "a new search empties the details";
+    EXPECT_EQ(view.cd, "");
+    EXPECT_EQ(view.description, "") << "a new search empties the details";
 }
 
 TEST_F(ResultListTest, EmptyTextFindsNothing)
 {
     dir.write("lista.dat", kCatalogue);
     search("", true);
-    EXPECT_TRUE(list.items.empty());
-    EXPECT_EQ(messages.shown, Strings { "message: Textul cautat nu a fost gasit!!" });
-    EXPECT_EQ(cd.text, "");
+    EXPECT_TRUE(view.items().empty());
+    EXPECT_EQ(view.shown, Strings { "message: Textul cautat nu a fost gasit!!" });
+    EXPECT_EQ(view.cd, "");
 }
 
 TEST_F(ResultListTest, MissingCatalogueIsToldEachTime)
@@ -117,14 +121,14 @@ TEST_F(ResultListTest, MissingCatalogueIsToldEachTime)
     const std::string missing = "error: " + std::string(ResultList::MissingCatalogText);
     search("edit");
     search("edit");
-    EXPECT_EQ(messages.shown, (Strings { missing, missing }));
-    EXPECT_TRUE(list.items.empty());
-    EXPECT_EQ(cd.text, "");
-    EXPECT_EQ(description.text, "");
+    EXPECT_EQ(view.shown, (Strings { missing, missing }));
+    EXPECT_TRUE(view.items().empty());
+    EXPECT_EQ(view.cd, "");
+    EXPECT_EQ(view.description, "");
 
-    ASSERT_EQ(::mkdir(path.c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(path));
     search("edit");
-    EXPECT_EQ(messages.shown.back(), missing) << "a folder named lista.dat is no catalogue";
+    EXPECT_EQ(view.shown.back(), missing) << "a folder named lista.dat is no catalogue";
 }
 
 TEST_F(ResultListTest, StopsAtTheCapacityAndSaysSo)
@@ -134,16 +138,17 @@ TEST_F(ResultListTest, StopsAtTheCapacityAndSaysSo)
         for (std::size_t i = 0; i < matches; ++i)
             bytes += line("03/2001", "Edit" + std::to_string(i), "d" + std::to_string(i));
         dir.write("lista.dat", bytes);
-        messages.shown.clear();
+        view.shown.clear();
         search("edit");
-        ASSERT_EQ(list.items.size(), ResultList::Capacity);
-        EXPECT_EQ(list.items.back(), "Edit10000");
+        ASSERT_EQ(view.items().size(), ResultList::Capacity);
+        EXPECT_EQ(view.items().back(), "Edit10000");
         select(ResultList::Capacity - 1);
-        EXPECT_EQ(description.text, "d10000");
+        EXPECT_EQ(view.description, "d10000");
         const Strings expected = matches > ResultList::Capacity
             ? Strings { "message: " + std::string(ResultList::TooManyText) }
             : Strings {};
-        EXPECT_EQ(messages.shown, expected) << matches << " matches";
+        EXPECT_EQ(view.shown, expected) << matches << " matches";
+        EXPECT_EQ(results.capacityReached(), matches > ResultList::Capacity) << matches << " matches";
     }
 }
 
@@ -153,20 +158,22 @@ TEST_F(ResultListTest, SortKeepsDetailsWithTheirNames)
     search("e", true);
     select(0);
     results.sort();
-    EXPECT_EQ(list.items, (Strings { "", "EditorX", "EditorX", "Viewer", "xEDITy" }));
-    EXPECT_FALSE(list.selected);
-    EXPECT_EQ(cd.text, "Martie 2001") << "sorting leaves the captions as they were";
+    EXPECT_EQ(view.items(), (Strings { "", "EditorX", "EditorX", "Viewer", "xEDITy" }));
+    EXPECT_FALSE(view.selected);
+    EXPECT_EQ(view.cd, "Martie 2001") << "sorting leaves the captions as they were";
     select(3);
-    EXPECT_EQ(cd.text, "Decembrie 1999");
-    EXPECT_EQ(description.text, "Arata imagini si edita");
+    EXPECT_EQ(view.cd, "Decembrie 1999");
+    EXPECT_EQ(view.description, "Arata imagini si edita");
     select(0);
-    EXPECT_EQ(description.text, "editor fara nume");
+    EXPECT_EQ(view.description, "editor fara nume");
 
-    list.clear();
+    search("no such program");
     results.sort();
-    EXPECT_TRUE(list.items.empty());
+    EXPECT_TRUE(view.items().empty());
 }
 
+// Windows refuses such a file itself; the Windows platform tests hold one open there.
+#ifndef _WIN32
 TEST_F(ResultListTest, FileHeldOpenForWritingIsASharingViolation)
 {
     dir.write("lista.dat", kCatalogue);
@@ -189,16 +196,17 @@ TEST_F(ResultListTest, FileHeldOpenForWritingIsASharingViolation)
         EXPECT_EQ(error.code(), 32);
         EXPECT_STREQ(error.what(), "I/O error 32");
     }
-    EXPECT_TRUE(list.items.empty());
-    EXPECT_TRUE(messages.shown.empty());
+    EXPECT_TRUE(view.items().empty());
+    EXPECT_TRUE(view.shown.empty());
 
     ::kill(writer, SIGKILL);
     ::waitpid(writer, nullptr, 0);
     ::close(ready[0]);
     ::close(ready[1]);
     search("edit");
-    EXPECT_EQ(list.items.size(), 3u) << "once the writer is gone the file reads again";
+    EXPECT_EQ(view.items().size(), 3u) << "once the writer is gone the file reads again";
 }
+#endif
 
 TEST_F(ResultListTest, ReadErrorKeepsTheRowsFoundBeforeIt)
 {
@@ -228,10 +236,11 @@ TEST_F(ResultListTest, ReadErrorKeepsTheRowsFoundBeforeIt)
     } failing;
     failing.firstBlock = line("03/2001", "EditorX", "Editor de texte") + line("05/2000", "xEDITy", "Alt");
 
-    EXPECT_THROW(results.search(failing, path, "edit", false), platform::IoError);
-    EXPECT_EQ(list.items, (Strings { "EditorX", "xEDITy" }));
-    EXPECT_TRUE(messages.shown.empty()) << "no not-found message after an error";
-    EXPECT_TRUE(list.scrolledTo.empty()) << "no scrolling after an error";
+    EXPECT_THROW(results.search(failing, path, SearchText { { "edit" } }, false), platform::IoError);
+    EXPECT_EQ(view.rowsChangedCount, 1) << "the rows before the error are told once";
+    EXPECT_EQ(view.items(), (Strings { "EditorX", "xEDITy" }));
+    EXPECT_TRUE(view.shown.empty()) << "no not-found message after an error";
+    EXPECT_TRUE(view.scrolledTo.empty()) << "no scrolling after an error";
     select(1);
-    EXPECT_EQ(cd.text, "Mai 2000");
+    EXPECT_EQ(view.cd, "Mai 2000");
 }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cerrno>
-
 using platform::IoError;
 
 TEST(IoError, NamesTheKnownCodesAndNumbersTheRest)
@@ -24,22 +22,4 @@ TEST(IoError, NamesTheKnownCodesAndNumbersTheRest)
         EXPECT_EQ(error.code(), code);
         EXPECT_STREQ(error.what(), text);
     }
-}
-
-TEST(IoError, MapsErrnoOntoTheCatalogueCodes)
-{
-    const std::pair<int, int> cases[] = {
-        { ENOENT, 2 },
-        { ENAMETOOLONG, 3 },
-        { EMFILE, 4 },
-        { ENFILE, 4 },
-        { EACCES, 5 },
-        { EPERM, 5 },
-        { EAGAIN, 32 },
-        { ENOSPC, 101 },
-        { EIO, 30 },
-        { ENOMEM, 31 },
-    };
-    for (const auto& [err, code] : cases)
-        EXPECT_EQ(IoError::codeFromErrno(err), code) << "errno " << err;
 }

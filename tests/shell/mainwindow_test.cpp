@@ -4,7 +4,10 @@
 #include "listbox.h"
 #include "recordingdialogs.h"
 #include "tempdir.h"
+#include "typeahead.h"
 
+#include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -40,6 +43,9 @@ public:
         if (!catalogue.empty())
             dir.write("lista.dat", catalogue);
         window = std::make_unique<TMainRemote>(files, dir.file("lista.dat"), dialogs);
+        // Checks every change of the list's model against the rules for models.
+        modelTester = std::make_unique<QAbstractItemModelTester>(list()->model(),
+            QAbstractItemModelTester::FailureReportingMode::QtTest);
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
@@ -81,7 +87,33 @@ public:
     platform::Files files;
     RecordingDialogs dialogs { "remote" };
     std::unique_ptr<TMainRemote> window;
+    std::unique_ptr<QAbstractItemModelTester> modelTester;
 };
+
+// Forty programs, each on the CD of its own year, so the details tell which row is shown.
+std::string manyPrograms()
+{
+    std::string catalogue;
+    for (int i = 0; i < 40; ++i) {
+        const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
+        catalogue += line("01/" + std::to_string(2000 + i), "Prog" + number, "Descriere " + number);
+    }
+    return catalogue;
+}
+
+// Selects a row as a screen reader does: the list's own "select", or the row's default action.
+void selectAccessibly(ListBox* list, int row, bool byAction)
+{
+    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(list);
+    QVERIFY(table && table->tableInterface());
+    if (!byAction) {
+        QVERIFY(table->tableInterface()->selectRow(row));
+        return;
+    }
+    QAccessibleInterface* cell = table->tableInterface()->cellAt(row, 0);
+    QVERIFY(cell && cell->actionInterface());
+    cell->actionInterface()->doAction(cell->actionInterface()->actionNames().value(0));
+}
 
 const QStringList kEditNames { "EditorX", "beta edit", "alpha edit", "Alfa Edit", "xEDITy" };
 const QStringList kEditSorted { "Alfa Edit", "EditorX", "alpha edit", "beta edit", "xEDITy" };
@@ -101,6 +133,10 @@ private slots:
     void typeAheadFindsTheFirstNameFromTheTop();
     void backspaceOnAnEmptyListShowsNothing();
     void firstArrowSelectsTheFocusedRow();
+    void movementKeysLeaveOneRowSelected_data();
+    void movementKeysLeaveOneRowSelected();
+    void onlyTheLeftButtonSelectsAndNothingDeselects_data();
+    void onlyTheLeftButtonSelectsAndNothingDeselects();
     void sortKeepsDetailsWithTheirNames();
     void missingAndNotFoundAreTold();
     void handlerErrorIsReportedAndTheProgramGoesOn();
@@ -178,10 +214,19 @@ void MainWindowTest::searchEmptiesTheDetails()
 void MainWindowTest::descriptionsWidenTheSearch()
 {
     Fixture f;
-    f.search(QString::fromUtf8("\xC5\x9F" "col"), true); // typed s-cedilla finds Windows-1250 bytes
-    QCOMPARE(f.names(), QStringList { QString::fromUtf8("\xC5\x9F" "coala") });
-    f.clickRow(0);
-    QCOMPARE(f.description(), QString::fromUtf8("Jocuri \xC5\x9F" "colare"));
+    // Typed s-cedilla, and the s-comma of today's keyboards, find the Windows-1250 s-cedilla.
+    for (const char* typed : { "\xC5\x9F" "col", "\xC8\x99" "col" }) {
+        f.search(QString::fromUtf8(typed), true);
+        QCOMPARE(f.names(), QStringList { QString::fromUtf8("\xC5\x9F" "coala") });
+        f.clickRow(0);
+        QCOMPARE(f.description(), QString::fromUtf8("Jocuri \xC5\x9F" "colare"));
+    }
+    // The same letters in a UTF-8 catalogue.
+    Fixture utf8(line("03/2001", "Editor \xC4\x83sta", "Jocuri \xC8\x99" "colare"));
+    utf8.search(QString::fromUtf8("\xC4\x83sta"));
+    QCOMPARE(utf8.names(), QStringList { QString::fromUtf8("Editor \xC4\x83sta") });
+    utf8.search(QString::fromUtf8("\xC8\x99" "col"), true);
+    QCOMPARE(utf8.names(), QStringList { QString::fromUtf8("Editor \xC4\x83sta") });
 
     f.search("tot");
     QVERIFY(f.names().isEmpty());
@@ -198,6 +243,7 @@ void MainWindowTest::keysPressTheRightButton_data()
 
     const int none = Qt::NoModifier;
     const int alt = Qt::AltModifier;
+    const int shift = Qt::ShiftModifier;
     QTest::newRow("Enter in the edit searches") << "TextCaut" << int(Qt::Key_Return) << none << "search";
     QTest::newRow("keypad Enter in the edit searches") << "TextCaut" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "search";
     QTest::newRow("Shift+Enter does nothing") << "TextCaut" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "nothing";
@@ -215,7 +261,12 @@ void MainWindowTest::keysPressTheRightButton_data()
     QTest::newRow("c on a button searches") << "btnSortare" << int(Qt::Key_C) << none << "search";
     QTest::newRow("s on the check box sorts") << "DescCheck" << int(Qt::Key_S) << none << "sort";
     QTest::newRow("i on a button exits") << "btnCauta" << int(Qt::Key_I) << none << "exit";
+    QTest::newRow("Shift+C on a button searches") << "btnSortare" << int(Qt::Key_C) << shift << "search";
+    QTest::newRow("Shift+S on the check box sorts") << "DescCheck" << int(Qt::Key_S) << shift << "sort";
+    QTest::newRow("Shift+I on Iesire exits") << "btnIesire" << int(Qt::Key_I) << shift << "exit";
+    QTest::newRow("Ctrl+S on a button does nothing") << "btnCauta" << int(Qt::Key_S) << int(Qt::ControlModifier) << "nothing";
     QTest::newRow("s in the edit is typed") << "TextCaut" << int(Qt::Key_S) << none << "nothing";
+    QTest::newRow("Shift+S in the edit is typed") << "TextCaut" << int(Qt::Key_S) << shift << "nothing";
     QTest::newRow("i in the list is type-ahead") << "ListaProg" << int(Qt::Key_I) << none << "nothing";
     QTest::newRow("F1 does nothing") << "TextCaut" << int(Qt::Key_F1) << none << "nothing";
 }
@@ -254,7 +305,7 @@ void MainWindowTest::typeAheadFindsTheFirstNameFromTheTop()
     f.search("edit");
     QSignalSpy clicks(f.list(), &ListBox::userSelected);
     auto typed = [&](const char* keys) {
-        QTest::qWait(ListBox::TypeAheadIntervalMs + 100);
+        QTest::qWait(app::TypeAhead::IntervalMs + 100);
         QTest::keyClicks(f.list(), keys);
         return f.list()->selectedRow().value_or(99);
     };
@@ -267,7 +318,7 @@ void MainWindowTest::typeAheadFindsTheFirstNameFromTheTop()
     QCOMPARE(typed("zz"), 4u);
     QCOMPARE(f.cd(), QString("Iulie 2002"));
 
-    QTest::qWait(ListBox::TypeAheadIntervalMs + 100);
+    QTest::qWait(app::TypeAhead::IntervalMs + 100);
     QTest::keyClicks(f.list(), "al"); // collected while the keys come quickly
     QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(2));
     QTest::keyClick(f.list(), Qt::Key_Backspace); // "a": still alpha
@@ -276,7 +327,7 @@ void MainWindowTest::typeAheadFindsTheFirstNameFromTheTop()
     QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(0));
     QCOMPARE(f.cd(), QString("Martie 2001"));
 
-    QTest::qWait(ListBox::TypeAheadIntervalMs + 100);
+    QTest::qWait(app::TypeAhead::IntervalMs + 100);
     f.get<QLabel>("txtCD")->clear();
     QTest::keyClick(f.list(), Qt::Key_Backspace);
     // Backspace on row 0 shows its details again
@@ -311,6 +362,192 @@ void MainWindowTest::firstArrowSelectsTheFocusedRow()
         QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(text == "view" ? 0 : 1));
         f.edit()->setFocus();
     }
+}
+
+void MainWindowTest::movementKeysLeaveOneRowSelected_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("search");
+    QTest::addColumn<int>("expected");
+
+    const std::pair<const char*, int> keys[] = { { "Up", Qt::Key_Up }, { "Down", Qt::Key_Down },
+        { "Left", Qt::Key_Left }, { "Right", Qt::Key_Right }, { "Home", Qt::Key_Home },
+        { "End", Qt::Key_End }, { "PageUp", Qt::Key_PageUp }, { "PageDown", Qt::Key_PageDown } };
+    const char* starts[] = { "tab", "enter", "first", "middle", "last", "accessible select",
+        "accessible action" };
+    // The list shows 19 rows of the 40; a page moves on by the rows shown less one.
+    const int page = 18;
+    for (const auto& [keyName, key] : keys) {
+        for (const QString start : starts) {
+            for (const int rows : { 1, 40 }) {
+                const int last = rows - 1;
+                const int middle = rows / 2;
+                const int from = start == "first" ? 0
+                    : start == "last"             ? last
+                    : start.startsWith("access") || start == "middle" ? middle
+                                                                      : -1;
+                int expected = 0;
+                switch (key) {
+                case Qt::Key_Up:
+                case Qt::Key_Left:
+                    expected = std::max(from - 1, 0);
+                    break;
+                case Qt::Key_Down:
+                case Qt::Key_Right:
+                    expected = from < 0 ? 0 : std::min(from + 1, last);
+                    break;
+                case Qt::Key_Home:
+                    expected = 0;
+                    break;
+                case Qt::Key_End:
+                    expected = last;
+                    break;
+                case Qt::Key_PageUp:
+                    expected = std::max(from - page, 0);
+                    break;
+                case Qt::Key_PageDown:
+                    expected = std::min(std::max(from, 0) + page, last);
+                    break;
+                }
+                const QByteArray name = QByteArray(keyName) + " from " + start.toLatin1() + ", "
+                    + QByteArray::number(rows) + " rows";
+                QTest::newRow(name.constData()) << key << int(Qt::NoModifier) << start
+                                                << (rows == 1 ? "Prog17" : "Prog") << expected;
+            }
+        }
+    }
+    // Shift and Ctrl neither extend nor leave the selection.
+    QTest::newRow("Shift+Down from middle") << int(Qt::Key_Down) << int(Qt::ShiftModifier)
+                                            << "middle" << "Prog" << 21;
+    QTest::newRow("Ctrl+Down from middle") << int(Qt::Key_Down) << int(Qt::ControlModifier)
+                                           << "middle" << "Prog" << 21;
+    QTest::newRow("Ctrl+End from tab") << int(Qt::Key_End) << int(Qt::ControlModifier) << "tab"
+                                       << "Prog" << 39;
+    QTest::newRow("Ctrl+Space on middle") << int(Qt::Key_Space) << int(Qt::ControlModifier)
+                                          << "middle" << "Prog" << 20;
+    QTest::newRow("Ctrl+Space from tab") << int(Qt::Key_Space) << int(Qt::ControlModifier) << "tab"
+                                         << "Prog" << -1;
+}
+
+void MainWindowTest::movementKeysLeaveOneRowSelected()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, start);
+    QFETCH(QString, search);
+    QFETCH(int, expected);
+
+    Fixture f(manyPrograms());
+    f.search(search);
+    const int rows = f.list()->model()->rowCount();
+    QCOMPARE(rows, search == "Prog" ? 40 : 1);
+    if (start == "tab") {
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    } else {
+        f.list()->setFocus();
+    }
+    QCOMPARE(QApplication::focusWidget(), f.list());
+    if (start == "enter")
+        QTest::keyClick(f.list(), Qt::Key_Return);
+    const int from = start == "first" ? 0
+        : start == "last"             ? rows - 1
+        : start == "middle"           ? rows / 2
+                                      : -1;
+    if (from >= 0) {
+        f.list()->scrollTo(f.list()->model()->index(from, 0));
+        f.clickRow(from);
+    } else if (start.startsWith("accessible")) {
+        selectAccessibly(f.list(), rows / 2, start.endsWith("action"));
+    }
+    const auto before = f.list()->selectedRow();
+    QCOMPARE(before.has_value(), start != "tab" && start != "enter");
+    if (before)
+        QVERIFY(f.cd().endsWith(QString::number(2000 + int(*before) + (rows == 1 ? 17 : 0))));
+
+    QSignalSpy clicks(f.list(), &ListBox::userSelected);
+    QTest::keyClick(f.list(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    const auto selected = f.list()->selectedRow();
+    if (expected < 0) {
+        QVERIFY(!selected);
+        QCOMPARE(clicks.count(), 0);
+        return;
+    }
+    QCOMPARE(selected, std::optional<std::size_t>(expected));
+    QCOMPARE(f.list()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(f.list()->currentIndex().row(), expected);
+    const bool changed = !before || int(*before) != expected;
+    QCOMPARE(clicks.count(), changed ? 1 : 0);
+    QVERIFY2(f.cd().endsWith(QString::number(2000 + expected + (rows == 1 ? 17 : 0))),
+        qPrintable(f.cd()));
+}
+
+void MainWindowTest::onlyTheLeftButtonSelectsAndNothingDeselects_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("clicks");
+
+    // Row 1 is selected before each action.
+    QTest::newRow("right-click") << "right 3" << 1 << 0;
+    QTest::newRow("middle-click") << "middle 3" << 1 << 0;
+    QTest::newRow("right double-click") << "right-double 3" << 1 << 0;
+    QTest::newRow("Ctrl+click on the selected row") << "ctrl 1" << 1 << 1;
+    QTest::newRow("Ctrl+click on another row") << "ctrl 3" << 3 << 1;
+    QTest::newRow("Shift+click on another row") << "shift 3" << 3 << 1;
+    QTest::newRow("left click below the rows") << "left-below" << 1 << 0;
+    QTest::newRow("left drag from row 1 to 3") << "drag 3" << 3 << 3;
+}
+
+void MainWindowTest::onlyTheLeftButtonSelectsAndNothingDeselects()
+{
+    QFETCH(QString, action);
+    QFETCH(int, expected);
+    QFETCH(int, clicks);
+
+    Fixture f;
+    f.search("edit");
+    f.clickRow(1);
+    QCOMPARE(f.cd(), QString("Decembrie 1999"));
+    QSignalSpy events(f.list(), &ListBox::userSelected);
+
+    const QStringList parts = action.split(' ');
+    const int row = parts.value(1).toInt();
+    const QPoint at = f.list()->visualRect(f.list()->model()->index(row, 0)).center();
+    QWidget* viewport = f.list()->viewport();
+    if (parts[0] == "right")
+        QTest::mouseClick(viewport, Qt::RightButton, {}, at);
+    else if (parts[0] == "middle")
+        QTest::mouseClick(viewport, Qt::MiddleButton, {}, at);
+    else if (parts[0] == "right-double")
+        QTest::mouseDClick(viewport, Qt::RightButton, {}, at);
+    else if (parts[0] == "ctrl")
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ControlModifier, at);
+    else if (parts[0] == "shift")
+        QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, at);
+    else if (parts[0] == "left-below")
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, QPoint(10, viewport->height() - 3));
+    else if (parts[0] == "drag") {
+        const QPoint start = f.list()->visualRect(f.list()->model()->index(1, 0)).center();
+        const QPoint middle = f.list()->visualRect(f.list()->model()->index(2, 0)).center();
+        QTest::mousePress(viewport, Qt::LeftButton, {}, start);
+        QMouseEvent move2(QEvent::MouseMove, middle, viewport->mapToGlobal(middle), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move2);
+        QMouseEvent move3(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton,
+            Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move3);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
+    }
+
+    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(expected));
+    QCOMPARE(f.list()->selectionModel()->selectedRows().size(), 1);
+    QCOMPARE(f.list()->currentIndex().row(), expected);
+    QCOMPARE(events.count(), clicks);
+    QCOMPARE(f.cd(), expected == 1 ? QString("Decembrie 1999") : QString("Ianuarie 1998"));
 }
 
 void MainWindowTest::sortKeepsDetailsWithTheirNames()
@@ -419,7 +656,7 @@ void MainWindowTest::tooManyMatchesFillTheListAndSaySo()
         catalogue += line("03/2001", "Edit" + std::to_string(i), "d");
     Fixture f(catalogue);
     f.search("edit");
-    QCOMPARE(f.list()->count(), 10001u);
+    QCOMPARE(f.list()->model()->rowCount(), 10001);
     QCOMPARE(f.dialogs.shown.size(), 1);
     QCOMPARE(f.dialogs.shown[0].text,
         QString("Sunt afisate doar primele 10001 programe gasite. Restrangeti cautarea!"));

@@ -1,0 +1,22 @@
+# Cross build for Windows with Debian's MinGW-w64 compilers (the POSIX thread model, which
+# std::thread and std::mutex need). The including file sets MINGW_TRIPLE and
+# CMAKE_SYSTEM_PROCESSOR.
+set(CMAKE_SYSTEM_NAME Windows)
+
+set(CMAKE_C_COMPILER ${MINGW_TRIPLE}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${MINGW_TRIPLE}-g++-posix)
+set(CMAKE_RC_COMPILER ${MINGW_TRIPLE}-windres)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${MINGW_TRIPLE})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# The C and C++ runtimes and winpthread linked in, so the programs need no DLL beyond
+# Windows' own.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+
+# Tests are listed when CTest runs them, not at build time: the 32-bit build links its tests
+# but has nothing here to run them with.
+set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)

@@ -1,0 +1,31 @@
+#include "executablepath.h"
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+namespace platform {
+
+std::string executablePath()
+{
+    // GetModuleFileNameA fills the buffer to the brim and stops when the path is longer, so the
+    // buffer grows until the path fits with room to spare.
+    std::string path(MAX_PATH, '\0');
+    for (;;) {
+        const DWORD length
+            = ::GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length < path.size()) {
+            path.resize(length);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string folderOf(std::string_view path)
+{
+    const auto separator = path.find_last_of("\\/");
+    return std::string(
+        separator == std::string_view::npos ? std::string_view {} : path.substr(0, separator + 1));
+}
+
+}

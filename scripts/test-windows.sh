@@ -1,0 +1,221 @@
+#!/usr/bin/env bash
+# The Windows part of the tests: builds the 32-bit and the 64-bit program, checks what kind of
+# executables they are and that they need no DLL beyond Windows' own, runs the 64-bit build's
+# tests under Wine, and tests the installers in a fresh Wine prefix: install, first start (which
+# records the install path), upgrade, removal. 32-bit programs cannot run here (the kernel runs
+# no 32-bit Linux programs, which 32-bit Wine needs); the 32-bit installer is installed and
+# removed all the same, since Windows Installer itself is 64-bit.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+jobs=$(nproc)
+root=$PWD
+wine=$root/scripts/wine.sh
+x86=build-windows-x86
+x64=build-windows-x64
+start=$SECONDS
+phase_start=$SECONDS
+
+fail() {
+    echo "test-windows: FAILED: $*" >&2
+    exit 1
+}
+
+phase_done() {
+    echo "test-windows: $1 took $((SECONDS - phase_start)) s"
+    phase_start=$SECONDS
+}
+
+for preset in windows-x86 windows-x64; do
+    cmake --preset "$preset"
+    cmake --build --preset "$preset" -j"$jobs"
+done
+phase_done "building both"
+
+# --- what the executables are ------------------------------------------------------------------
+
+# Windows' own DLLs, the only ones a program of ours may import: the C and C++ runtimes and the
+# threads library are linked in.
+system_dlls='^(kernel32|user32|gdi32|comctl32|comdlg32|advapi32|shell32|ole32|oleaut32|uxtheme|version|msvcrt)\.dll$'
+
+# check_pe FILE FORMAT SUBSYSTEM: the object format (pei-i386, pei-x86-64), the subsystem
+# ("Windows GUI" or "Windows CUI") and the imports.
+check_pe() {
+    local file=$1 format=$2 subsystem=$3 headers dll
+    headers=$(x86_64-w64-mingw32-objdump -p "$file")
+    grep -q "file format $format\$" <<<"$headers" || fail "$file is not $format"
+    grep -q "^Subsystem.*($subsystem)" <<<"$headers" || fail "$file is not a $subsystem program"
+    while read -r dll; do
+        [[ ${dll,,} =~ $system_dlls ]] || fail "$file imports $dll, which is not Windows' own"
+    done < <(sed -n 's/^\tDLL Name: //p' <<<"$headers")
+}
+
+for build in $x86 $x64; do
+    format=$([[ $build == "$x86" ]] && echo pei-i386 || echo pei-x86-64)
+    for program in $build/tests/*/*_tests.exe; do
+        check_pe "$program" $format "Windows CUI"
+    done
+    if [[ -f $build/bin/remote.exe ]]; then
+        check_pe $build/bin/remote.exe $format "Windows GUI"
+        # The version resource holds its strings in UTF-16.
+        for expected in 0.99.4.1 0.99.2.1; do
+            strings -el $build/bin/remote.exe | grep -qx $expected \
+                || fail "$build/bin/remote.exe carries no version $expected"
+        done
+    fi
+done
+phase_done "checking the executables"
+
+ctest --preset windows-x64 -j"$jobs"
+phase_done "the tests under Wine"
+
+# --- the installers ---------------------------------------------------------------------------
+
+work=$root/$x64/installer-test
+prefix=$work/prefix
+drive_c=$prefix/drive_c
+folder_x64="$drive_c/Program Files/KORVEX Remote"
+folder_x86="$drive_c/Program Files (x86)/KORVEX Remote"
+WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+rm -rf "$work"
+mkdir -p "$work"
+
+version=$(sed -n 's/^project(korvex_remote VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+# package ARCH VERSION PROGRAM ICON OUTPUT: a package as the msi target makes it (wixl takes its
+# sources relative to where it runs).
+package() {
+    local program catalogue icon
+    program=$(realpath --relative-to="$work" "$3")
+    catalogue=$(realpath --relative-to="$work" data/lista.dat)
+    icon=$(realpath --relative-to="$work" "$4")
+    (cd "$work" && wixl --arch "$1" -D Arch="$1" -D Version="$2" -D ProgramFile="$program" \
+        -D CatalogueFile="$catalogue" -D IconFile="$icon" -o "$5" "$root/packaging/windows/remote.wxs")
+}
+
+# The packages: the msi target's, or, while this tree has no Windows window yet, packages of a
+# stand-in program, which are installed and removed but never started.
+if [[ -f $x64/bin/remote.exe ]]; then
+    cmake --build $x86 --target msi
+    cmake --build $x64 --target msi
+    package_x86=$(ls $root/$x86/KORVEX-Remote-*-x86.msi)
+    package_x64=$(ls $root/$x64/KORVEX-Remote-*-x64.msi)
+    program_x86=$x86/bin/remote.exe
+    program_x64=$x64/bin/remote.exe
+    icon=winshell/remote.ico
+    starts=yes
+else
+    echo "test-windows: no remote.exe in this tree yet: the installers carry a stand-in program"
+    program_x86=$x86/tests/app/app_tests.exe
+    program_x64=$x64/tests/app/app_tests.exe
+    icon=$program_x64 # its bytes do not matter to the installer
+    package x86 "$version" $program_x86 $icon "$work/current-x86.msi"
+    package x64 "$version" $program_x64 $icon "$work/current-x64.msi"
+    package_x86=$work/current-x86.msi
+    package_x64=$work/current-x64.msi
+    starts=no
+fi
+# An earlier release, for the upgrade (Windows Installer compares the first three fields only).
+package x64 0.99.3.0 $program_x64 $icon "$work/earlier-x64.msi"
+
+# Wine takes / for the start of an option: packages are named by their Z: paths.
+windows_path() {
+    local path=$1
+    echo "Z:${path//\//\\}"
+}
+
+# msiexec /i|/x PACKAGE, without any user interface.
+msiexec() {
+    "$wine" "$prefix" msiexec "$1" "$(windows_path "$2")" /qn
+}
+
+# The string value "Install Path" of a key, or nothing.
+install_path() {
+    "$wine" "$prefix" reg query "$1" /v "Install Path" 2>/dev/null | tr -d '\r' \
+        | sed -n 's/^ *Install Path *REG_SZ *//p'
+}
+
+key_exists() {
+    "$wine" "$prefix" reg query "$1" >/dev/null 2>&1
+}
+
+# How many products of ours Windows Installer has registered, 64-bit and 32-bit ones.
+products() {
+    local view
+    for view in 'HKLM\Software' 'HKLM\Software\Wow6432Node'; do
+        "$wine" "$prefix" reg query "$view\Microsoft\Windows\CurrentVersion\Uninstall" /s 2>/dev/null
+    done | tr -d '\r' | grep -c 'DisplayName *REG_SZ *KORVEX Remote$' || true
+}
+
+# installed FOLDER PROGRAM KEY: the program, the catalogue, the icon, the key and the shortcut.
+installed() {
+    cmp -s "$1/remote.exe" "$2" || fail "$1/remote.exe is not the packaged program"
+    cmp -s "$1/lista.dat" data/lista.dat || fail "$1/lista.dat is not the sample catalogue"
+    [[ -f $1/remote.ico ]] || fail "no icon in $1"
+    key_exists "$3" || fail "the installer did not create $3"
+    [[ -n $(find "$drive_c" -name 'KORVEX Remote.lnk') ]] || fail "no Start-menu shortcut"
+    [[ $(products) == 1 ]] || fail "$(products) products registered instead of one"
+}
+
+nothing_left() {
+    local left
+    left=$(find "$drive_c" -iname '*korvex*')
+    [[ -z $left ]] || fail "left after removal: $left"
+    ! key_exists 'HKLM\Software\Pellandor' || fail "HKLM\\Software\\Pellandor is left"
+    ! key_exists 'HKLM\Software\Wow6432Node\Pellandor' || fail "the 32-bit maker's key is left"
+    [[ $(products) == 0 ]] || fail "a product is still registered"
+}
+
+# Starts the installed program, waits until it has recorded its folder, then closes its window
+# as a user would (taskkill without /f sends WM_CLOSE) and expects exit code 0.
+start_once() {
+    local program status=0
+    "$wine" "$prefix" 'C:\Program Files\KORVEX Remote\remote.exe' &
+    program=$!
+    for _ in $(seq 120); do
+        [[ -n $(install_path 'HKLM\Software\Pellandor') ]] && break
+        sleep 0.5
+    done
+    "$wine" "$prefix" taskkill /im remote.exe >/dev/null 2>&1 || true
+    wait $program || status=$?
+    [[ $status == 0 ]] || fail "remote.exe ended with exit code $status"
+}
+
+# Wine's session, and with it the window, runs on a virtual display of its own.
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null || true' EXIT
+for _ in $(seq 100); do
+    [[ -s $work/display ]] && break
+    sleep 0.1
+done
+[[ -s $work/display ]] || fail "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
+"$wine" "$prefix" # the prefix, made once
+phase_done "making the installer packages and the prefix"
+
+msiexec /i "$work/earlier-x64.msi" || fail "the earlier package did not install"
+installed "$folder_x64" "$program_x64" 'HKLM\Software\Pellandor'
+msiexec /i "$package_x64" || fail "the package did not install over the earlier one"
+installed "$folder_x64" "$program_x64" 'HKLM\Software\Pellandor'
+if msiexec /i "$work/earlier-x64.msi"; then
+    fail "the earlier package installed over the later one"
+fi
+installed "$folder_x64" "$program_x64" 'HKLM\Software\Pellandor'
+if [[ $starts == yes ]]; then
+    start_once
+    path=$(install_path 'HKLM\Software\Pellandor')
+    [[ $path == 'C:\Program Files\KORVEX Remote\' ]] || fail "Install Path is '$path'"
+fi
+msiexec /x "$package_x64" || fail "the package did not uninstall"
+nothing_left
+
+# The 32-bit package: its own Program Files and the 32-bit view of the registry.
+msiexec /i "$package_x86" || fail "the 32-bit package did not install"
+installed "$folder_x86" "$program_x86" 'HKLM\Software\Wow6432Node\Pellandor'
+msiexec /x "$package_x86" || fail "the 32-bit package did not uninstall"
+nothing_left
+phase_done "the installers under Wine"
+
+echo "test-windows: passed in $((SECONDS - start)) s"

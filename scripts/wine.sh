@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Debian's 64-bit Wine in a private prefix:
+#   wine.sh PREFIX [PROGRAM [ARGUMENTS...]]
+# The prefix is made on first use (one wineboot, guarded against parallel tests) and carries a
+# CD-ROM drive D: besides the fixed C:, so a program can be tried as started from a CD. Without a
+# program the prefix is only made.
+# Only 64-bit programs start: the kernels we build on run no 32-bit Linux programs, which
+# 32-bit Wine would need.
+set -euo pipefail
+
+if (($# < 1)); then
+    echo "usage: $0 PREFIX [PROGRAM [ARGUMENTS...]]" >&2
+    exit 2
+fi
+prefix=$(realpath -m "$1")
+shift
+
+export WINEPREFIX=$prefix
+export WINELOADER=/usr/lib/wine/wine64
+export WINESERVER=/usr/lib/wine/wineserver64
+export WINEDEBUG=-all
+# No Mono or Gecko: nothing here needs them, and asking for them would stop a headless run. No
+# menu builder: it would copy the installer's Start-menu entries into the Linux desktop's menus.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEARCH=win64
+
+if [[ ! -f $prefix/.ready ]]; then
+    mkdir -p "$(dirname "$prefix")"
+    exec 9>"$prefix.lock"
+    flock 9
+    if [[ ! -f $prefix/.ready ]]; then
+        rm -rf "$prefix"
+        "$WINELOADER" wineboot -i >/dev/null 2>&1
+        mkdir -p "$prefix/cdrom"
+        ln -sfn ../cdrom "$prefix/dosdevices/d:"
+        "$WINELOADER" reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null 2>&1
+        # The drive table is read when Wine's services start: stop them so the next program
+        # sees D: as a CD-ROM.
+        "$WINESERVER" -w
+        touch "$prefix/.ready"
+    fi
+    exec 9>&-
+fi
+
+if (($#)); then
+    # A program joins the running Wine session (the server and Wine's own services) or starts
+    # one. Started by the program under test, the session would keep that program's output open,
+    # and whoever reads it (CTest) waiting, until the session ends; so a session is started here
+    # with no output to keep, and outlives its last program long enough for the next test.
+    if ! "$WINESERVER" -k0 2>/dev/null; then
+        "$WINESERVER" -p15 </dev/null >/dev/null 2>&1 || true
+        "$WINELOADER" wineboot --init </dev/null >/dev/null 2>&1 || true
+    fi
+    exec "$WINELOADER" "$@"
+fi

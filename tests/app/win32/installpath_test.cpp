@@ -1,0 +1,75 @@
+#include "drivetype.h"
+#include "installpath.h"
+#include "registry.h"
+
+#include <gtest/gtest.h>
+
+#define WIN32_LEAN_AND_MEAN
+#include <windows.h>
+
+#include <optional>
+
+using namespace app;
+
+namespace {
+
+const std::string kMakerKey(MakerKey);
+const std::string kValue(InstallPathValue);
+
+void deleteMakerKey()
+{
+    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kMakerKey.c_str());
+}
+
+bool makerKeyExists()
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMakerKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return false;
+    ::RegCloseKey(key);
+    return true;
+}
+
+// The stored bytes of "Install Path", its zero byte included; nullopt when there is none.
+std::optional<std::string> storedInstallPath()
+{
+    char data[512];
+    DWORD size = sizeof data;
+    DWORD type = REG_NONE;
+    if (::RegGetValueA(
+            HKEY_LOCAL_MACHINE, kMakerKey.c_str(), kValue.c_str(), RRF_RT_ANY, &type, data, &size)
+            != ERROR_SUCCESS
+        || type != REG_SZ)
+        return std::nullopt;
+    return std::string(data, size);
+}
+
+}
+
+// One test, so that no other process of this build touches the maker's key meanwhile. The test
+// prefix maps D: as a CD-ROM; C: is fixed; Wine knows no network shares.
+TEST(WindowsInstallPath, WrittenFromAFixedDiskIntoAnExistingKeyOnly)
+{
+    const platform::DriveTypes drives;
+    const auto registry = platform::MachineRegistry();
+    deleteMakerKey();
+
+    RegisterInstallPath("C:\\Programe\\Remote\\remote.exe", drives, *registry);
+    EXPECT_FALSE(makerKeyExists()) << "the maker's key is never created";
+
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kMakerKey.c_str(), 0, nullptr, 0,
+                  KEY_ALL_ACCESS, nullptr, &key, nullptr),
+        ERROR_SUCCESS);
+    ::RegCloseKey(key);
+
+    for (const char* elsewhere : { "D:\\remote.exe", "\\\\server\\share\\remote.exe" }) {
+        RegisterInstallPath(elsewhere, drives, *registry);
+        EXPECT_EQ(storedInstallPath(), std::nullopt) << elsewhere;
+    }
+
+    RegisterInstallPath("C:\\Programe\\Remote\\remote.exe", drives, *registry);
+    EXPECT_EQ(storedInstallPath(), std::string("C:\\Programe\\Remote\\\0", 20));
+
+    deleteMakerKey();
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include "tempdir.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// remote.exe started from a folder of its own with a catalogue beside it (or none), driven from
+// outside through window messages and keystrokes, the way a user or a screen reader reaches it.
+// Ended when the object goes, if it has not ended by itself.
+class RemoteProcess
+{
+public:
+    // The remote.exe under test, copied into each test's folder.
+    static std::wstring& program();
+
+    explicit RemoteProcess(
+        const std::optional<std::string>& catalogue, WORD launcherShow = SW_SHOWNORMAL);
+    ~RemoteProcess();
+    RemoteProcess(const RemoteProcess&) = delete;
+    RemoteProcess& operator=(const RemoteProcess&) = delete;
+
+    HWND window() const { return m_window; }
+    HWND control(int id) const;
+    HWND focus() const;
+    std::string catalogPath() const { return m_folder.file("lista.dat"); }
+
+    std::wstring text(int id) const;
+    std::vector<std::wstring> rows() const;
+    // LB_ERR when no row is selected.
+    int selectedRow() const;
+    RECT placeOf(int id) const;
+
+    // Returns once the program has handled every message posted to it before.
+    void settle() const;
+
+    // Keys as the keyboard sends them to the control with the focus: down and up, and the
+    // character the program's own translation makes of them.
+    void press(WORD virtualKey) const;
+    void pressWithAlt(char letter) const;
+    void typeInto(int id, const std::wstring& characters) const;
+    // Keys through the system's input queue, modifiers included; the window must be active.
+    void sendKeys(const std::vector<std::pair<WORD, bool>>& downUp) const;
+    // Tab until the control has the focus.
+    void tabTo(int id) const;
+
+    void setText(int id, const std::wstring& text) const;
+    void click(int id) const;
+    void setChecked(int id, bool checked) const;
+    // What the mouse does to the list: selects the row and tells the window.
+    void selectRow(int row) const;
+    void search(const std::wstring& text, bool inDescriptions = false) const;
+
+    struct ShownBox
+    {
+        HWND window = nullptr;
+        std::wstring caption;
+        std::wstring text;
+        bool hasIcon = false;
+        std::vector<std::wstring> buttons;
+        RECT frame {};
+    };
+    // The message box the program shows, once it is up; nullopt when none comes.
+    std::optional<ShownBox> waitForMessageBox() const;
+    bool messageBoxIsUp() const;
+
+    // The exit code once the program has ended; nullopt when it does not end.
+    std::optional<DWORD> waitForExit();
+
+private:
+    HWND findTopLevel(const wchar_t* className) const;
+
+    TempDir m_folder;
+    PROCESS_INFORMATION m_process {};
+    HWND m_window = nullptr;
+    mutable UINT m_barrier = 0;
+};
+
+// Polls condition until it holds or some seconds have passed; returns its last value.
+template <typename Condition> bool Eventually(Condition condition)
+{
+    for (int attempt = 0; attempt < 400; ++attempt) {
+        if (condition())
+            return true;
+        Sleep(25);
+    }
+    return condition();
+}

@@ -1,0 +1,98 @@
+// What Windows reads from remote.exe without starting it: the version, the icon, the manifest.
+#include "remoteprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<BYTE> versionInfo()
+{
+    const std::wstring& program = RemoteProcess::program();
+    std::vector<BYTE> info(GetFileVersionInfoSizeW(program.c_str(), nullptr));
+    if (info.empty()
+        || !GetFileVersionInfoW(program.c_str(), 0, static_cast<DWORD>(info.size()), info.data()))
+        info.clear();
+    return info;
+}
+
+std::wstring versionString(std::vector<BYTE>& info, const wchar_t* name)
+{
+    void* value = nullptr;
+    UINT length = 0;
+    const std::wstring path = std::wstring(L"\\StringFileInfo\\041804E2\\") + name;
+    if (!VerQueryValueW(info.data(), path.c_str(), &value, &length) || length == 0)
+        return {};
+    return static_cast<const wchar_t*>(value);
+}
+
+// The program's resources, loaded as data.
+class Resources
+{
+public:
+    Resources()
+        : m_module(LoadLibraryExW(RemoteProcess::program().c_str(), nullptr,
+            LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE))
+    {
+    }
+    ~Resources() { FreeLibrary(m_module); }
+    Resources(const Resources&) = delete;
+    Resources& operator=(const Resources&) = delete;
+
+    std::string bytes(const wchar_t* type, const wchar_t* name) const
+    {
+        const HRSRC found = FindResourceW(m_module, name, type);
+        if (!found)
+            return {};
+        const auto* data = static_cast<const char*>(LockResource(LoadResource(m_module, found)));
+        return std::string(data, SizeofResource(m_module, found));
+    }
+
+private:
+    HMODULE m_module;
+};
+
+}
+
+TEST(Resources, VersionInRomanian)
+{
+    std::vector<BYTE> info = versionInfo();
+    ASSERT_FALSE(info.empty());
+
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
+    EXPECT_EQ(fixed->dwFileVersionMS, MAKELONG(99, 0));
+    EXPECT_EQ(fixed->dwFileVersionLS, MAKELONG(1, 4));
+    EXPECT_EQ(fixed->dwProductVersionMS, MAKELONG(99, 0));
+    EXPECT_EQ(fixed->dwProductVersionLS, MAKELONG(1, 2));
+    EXPECT_EQ(fixed->dwFileType, static_cast<DWORD>(VFT_APP));
+
+    WORD* translation = nullptr;
+    ASSERT_TRUE(VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
+        reinterpret_cast<void**>(&translation), &length));
+    ASSERT_EQ(length, 4u);
+    EXPECT_EQ(translation[0], 0x0418) << "Romanian";
+    EXPECT_EQ(translation[1], 1250) << "Central European code page";
+
+    EXPECT_EQ(versionString(info, L"FileVersion"), L"0.99.4.1");
+    EXPECT_EQ(versionString(info, L"ProductVersion"), L"0.99.2.1");
+    EXPECT_EQ(versionString(info, L"OriginalFilename"), L"remote.exe");
+    EXPECT_EQ(versionString(info, L"ProductName"), L"KORVEX Remote");
+}
+
+TEST(Resources, IconAndManifest)
+{
+    EXPECT_GE(ExtractIconExW(RemoteProcess::program().c_str(), -1, nullptr, nullptr, 0), 1u);
+
+    const Resources resources;
+    const std::string manifest = resources.bytes(RT_MANIFEST, CREATEPROCESS_MANIFEST_RESOURCE_ID);
+    EXPECT_NE(manifest.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""),
+        std::string::npos)
+        << "visual styles";
+    EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
+}

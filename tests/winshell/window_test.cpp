@@ -1,0 +1,545 @@
+// The real remote.exe, started as its own process and driven from outside: window messages for
+// what the mouse does, keys posted to the focused control or sent through the input queue.
+#include "controlids.h"
+#include "remoteprocess.h"
+
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace id = winshell::ControlId;
+using Names = std::vector<std::wstring>;
+
+std::string line(const std::string& cd, const std::string& name, const std::string& description)
+{
+    return "[" + cd + "]Util\t" + name + "\t" + description + "\t;\r\n";
+}
+
+// Names chosen so that a search for "edit" lists them unsorted and type-ahead has prefixes to
+// find; Windows-1250 bytes (0xBA is s-cedilla) and an "&" that must stay plain text.
+const std::string kCatalogue = line("03/2001", "EditorX", "Editor de texte")
+    + line("12-1999", "beta edit", "Arata imagini") + line("05/2000", "alpha edit", "Alt editor")
+    + line("01/1998", "Alfa Edit", "Program vechi") + line("07/2002", "xEDITy", "Editor hex")
+    + line("09/2003", "Viewer", "Vede tot")
+    + line("10/2003",
+        "\xBA"
+        "coala",
+        "Jocuri \xBA"
+        "colare")
+    + line("11/2004", "Tom & Jerry", "Desene &cu pisici");
+
+const Names kEditNames { L"EditorX", L"beta edit", L"alpha edit", L"Alfa Edit", L"xEDITy" };
+const Names kEditSorted { L"Alfa Edit", L"EditorX", L"alpha edit", L"beta edit", L"xEDITy" };
+
+std::wstring titleOf(HWND window)
+{
+    wchar_t text[256] {};
+    GetWindowTextW(window, text, 256);
+    return text;
+}
+
+std::wstring classOf(HWND window)
+{
+    wchar_t name[64] {};
+    GetClassNameW(window, name, 64);
+    return name;
+}
+
+LONG styleOf(HWND window)
+{
+    return GetWindowLongW(window, GWL_STYLE);
+}
+
+POINT centreOf(const RECT& rect)
+{
+    return { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
+}
+
+}
+
+// A colour for inactive borders that nothing else on the screen has, for the test's own Wine
+// session only; the old one comes back afterwards.
+class DistinctInactiveBorder
+{
+public:
+    static constexpr COLORREF Colour = RGB(10, 200, 30);
+    DistinctInactiveBorder()
+    {
+        const INT element = COLOR_INACTIVEBORDER;
+        SetSysColors(1, &element, &Colour);
+    }
+    ~DistinctInactiveBorder()
+    {
+        const INT element = COLOR_INACTIVEBORDER;
+        SetSysColors(1, &element, &m_old);
+    }
+    DistinctInactiveBorder(const DistinctInactiveBorder&) = delete;
+    DistinctInactiveBorder& operator=(const DistinctInactiveBorder&) = delete;
+
+private:
+    COLORREF m_old = GetSysColor(COLOR_INACTIVEBORDER);
+};
+
+TEST(MainWindow, LooksAsDesigned)
+{
+    const DistinctInactiveBorder colour;
+    RemoteProcess remote(kCatalogue);
+    const HWND window = remote.window();
+    EXPECT_EQ(classOf(window), L"KORVEX Remote");
+    EXPECT_EQ(titleOf(window), L"KORVEX Remote");
+
+    RECT client {};
+    GetClientRect(window, &client);
+    EXPECT_EQ(client.right, 399);
+    EXPECT_EQ(client.bottom, 450);
+    RECT frame {};
+    GetWindowRect(window, &frame);
+    EXPECT_EQ(frame.left, 305);
+    EXPECT_EQ(frame.top, 120);
+    const LONG style = styleOf(window);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & WS_THICKFRAME) << "the border must not resize";
+    // Between the controls the window shows the colour of inactive borders.
+    const HDC screen = GetDC(window);
+    EXPECT_EQ(GetPixel(screen, 200, 84), DistinctInactiveBorder::Colour);
+    ReleaseDC(window, screen);
+
+    // The taskbar button belongs to the window that owns this one and carries the title.
+    const HWND taskbar = GetWindow(window, GW_OWNER);
+    ASSERT_TRUE(taskbar);
+    EXPECT_EQ(titleOf(taskbar), L"remote");
+    EXPECT_TRUE(IsWindowVisible(taskbar));
+    EXPECT_FALSE(GetWindow(taskbar, GW_OWNER));
+    EXPECT_FALSE(GetWindowLongW(taskbar, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
+    EXPECT_FALSE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
+
+    struct Control
+    {
+        int id;
+        const wchar_t* kind;
+        const wchar_t* caption;
+        RECT place; // left, top, right, bottom
+    };
+    const Control controls[] = {
+        { id::lblCauta, L"Static", L"Cautare", { 8, 16, 63, 32 } },
+        { id::TextCaut, L"Edit", L"", { 68, 12, 295, 36 } },
+        { id::btnCauta, L"Button", L"&Cauta", { 312, 12, 395, 37 } },
+        { id::DescCheck, L"Button", L"Cautare si in descrieri", { 18, 48, 195, 65 } },
+        { id::btnSortare, L"Button", L"&Sortare", { 216, 48, 299, 73 } },
+        { id::btnIesire, L"Button", L"&Iesire", { 312, 48, 395, 73 } },
+        { id::ListaProg, L"ListBox", L"", { 8, 92, 389, 343 } },
+        { id::lblCD, L"Static", L"CD:", { 8, 352, 34, 368 } },
+        { id::NumarCD, L"Static", L"", { 38, 350, 137, 369 } },
+        { id::txtCD, L"Static", L"", { 40, 352, 43, 365 } },
+        { id::txtDescriere, L"Static", L"", { 14, 374, 390, 439 } },
+    };
+    for (const Control& expected : controls) {
+        SCOPED_TRACE(testing::Message() << "control " << expected.id);
+        const HWND control = remote.control(expected.id);
+        ASSERT_TRUE(control);
+        EXPECT_EQ(_wcsicmp(classOf(control).c_str(), expected.kind), 0) << classOf(control).c_str();
+        EXPECT_EQ(remote.text(expected.id), expected.caption);
+        const RECT place = remote.placeOf(expected.id);
+        EXPECT_EQ(place.left, expected.place.left);
+        EXPECT_EQ(place.top, expected.place.top);
+        EXPECT_EQ(place.right, expected.place.right);
+        EXPECT_EQ(place.bottom, expected.place.bottom);
+    }
+    EXPECT_EQ(styleOf(remote.control(id::btnCauta)) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(SendMessageW(remote.control(id::DescCheck), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    const LONG list = styleOf(remote.control(id::ListaProg));
+    EXPECT_TRUE(list & LBS_NOTIFY);
+    EXPECT_FALSE(list & LBS_SORT) << "the list must keep the order rows are added in";
+    EXPECT_FALSE(list & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL));
+    EXPECT_EQ(SendMessageW(remote.control(id::ListaProg), LB_GETITEMHEIGHT, 0, 0), 13);
+    EXPECT_EQ(styleOf(remote.control(id::txtDescriere)) & SS_TYPEMASK, SS_LEFT) << "word wrap";
+    EXPECT_TRUE(styleOf(remote.control(id::txtDescriere)) & SS_NOPREFIX);
+    EXPECT_EQ(styleOf(remote.control(id::txtCD)) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
+
+    // The edit has the keyboard first; Tab goes round the controls in their designed order.
+    EXPECT_EQ(remote.focus(), remote.control(id::TextCaut));
+    for (int next : { id::btnCauta, id::DescCheck, id::ListaProg, id::btnSortare, id::btnIesire,
+             id::TextCaut }) {
+        remote.press(VK_TAB);
+        EXPECT_EQ(remote.focus(), remote.control(next)) << "expected control " << next;
+    }
+}
+
+TEST(MainWindow, SearchShowsDetailsAndSorts)
+{
+    RemoteProcess remote(kCatalogue);
+    remote.typeInto(id::TextCaut, L"edit");
+    remote.press(VK_RETURN);
+    EXPECT_EQ(remote.rows(), kEditNames);
+    EXPECT_EQ(remote.selectedRow(), LB_ERR);
+    EXPECT_FALSE(remote.messageBoxIsUp());
+
+    remote.selectRow(1);
+    EXPECT_EQ(remote.text(id::txtCD), L"Decembrie 1999");
+    EXPECT_EQ(remote.text(id::txtDescriere), L"Arata imagini");
+    // The CD label is as wide as its text, inside its frame.
+    const RECT decembrie = remote.placeOf(id::txtCD);
+    EXPECT_GT(decembrie.right - decembrie.left, 30);
+    EXPECT_LE(decembrie.right, remote.placeOf(id::NumarCD).right);
+    EXPECT_EQ(decembrie.bottom - decembrie.top, 13);
+    remote.selectRow(2);
+    EXPECT_EQ(remote.text(id::txtCD), L"Mai 2000");
+    EXPECT_LT(remote.placeOf(id::txtCD).right, decembrie.right);
+
+    // Choosing the selected row again shows it again.
+    remote.setText(id::txtCD, L"");
+    remote.selectRow(2);
+    EXPECT_EQ(remote.text(id::txtCD), L"Mai 2000");
+
+    // A new search empties the details and selects nothing.
+    remote.search(L"view");
+    EXPECT_EQ(remote.rows(), Names { L"Viewer" });
+    EXPECT_EQ(remote.text(id::txtCD), L"");
+    EXPECT_EQ(remote.text(id::txtDescriere), L"");
+    EXPECT_EQ(remote.selectedRow(), LB_ERR);
+
+    remote.search(L"edit");
+    remote.selectRow(4);
+    remote.click(id::btnSortare);
+    EXPECT_EQ(remote.rows(), kEditSorted);
+    EXPECT_EQ(remote.selectedRow(), LB_ERR);
+    // The details stay until another row is chosen, which then shows its own.
+    EXPECT_EQ(remote.text(id::txtCD), L"Iulie 2002");
+    remote.selectRow(3);
+    EXPECT_EQ(remote.text(id::txtDescriere), L"Arata imagini");
+    EXPECT_EQ(remote.text(id::txtCD), L"Decembrie 1999");
+    remote.click(id::btnSortare);
+    EXPECT_EQ(remote.rows(), kEditSorted);
+}
+
+TEST(MainWindow, CatalogueTextReadsRightAndTypedTextFindsIt)
+{
+    RemoteProcess remote(kCatalogue);
+    remote.search(L"\u015Fcol", true); // typed s-cedilla finds the Windows-1250 byte
+    EXPECT_EQ(remote.rows(), Names { L"\u015Fcoala" });
+    remote.selectRow(0);
+    EXPECT_EQ(remote.text(id::txtDescriere), L"Jocuri \u015Fcolare");
+    remote.search(L"\u0219coa"); // s with the comma below, as keyboards type it today
+    EXPECT_EQ(remote.rows(), Names { L"\u015Fcoala" });
+
+    remote.search(L"tot");
+    EXPECT_TRUE(remote.rows().empty());
+    ASSERT_TRUE(remote.waitForMessageBox());
+    remote.press(VK_RETURN);
+    remote.search(L"tot", true);
+    EXPECT_EQ(remote.rows(), Names { L"Viewer" });
+
+    // "&" is text: shown as it is, and no accelerator taken from it.
+    remote.search(L"jerry");
+    EXPECT_EQ(remote.rows(), Names { L"Tom & Jerry" });
+    remote.selectRow(0);
+    EXPECT_EQ(remote.text(id::txtDescriere), L"Desene &cu pisici");
+    remote.setText(id::TextCaut, L"view");
+    remote.pressWithAlt('c');
+    EXPECT_EQ(remote.rows(), Names { L"Viewer" }) << "Alt+C must still search";
+}
+
+struct KeyCase
+{
+    const char* name;
+    int focus;
+    enum class Kind { Key, AltKey, Character } kind;
+    WORD key;
+    const char* outcome;
+};
+
+class KeysPressTheRightButton : public testing::TestWithParam<KeyCase>
+{
+};
+
+TEST_P(KeysPressTheRightButton, Outcome)
+{
+    const KeyCase& test = GetParam();
+    RemoteProcess remote(kCatalogue);
+    remote.search(L"edit");
+    remote.setText(id::TextCaut, L"view"); // a search from here would list "Viewer" alone
+    remote.tabTo(test.focus);
+    switch (test.kind) {
+    case KeyCase::Kind::Key:
+        remote.press(test.key);
+        break;
+    case KeyCase::Kind::AltKey:
+        remote.pressWithAlt(static_cast<char>(test.key));
+        break;
+    case KeyCase::Kind::Character:
+        remote.typeInto(test.focus, std::wstring(1, static_cast<wchar_t>(test.key)));
+        break;
+    }
+
+    const std::string outcome = test.outcome;
+    if (outcome == "exit") {
+        EXPECT_EQ(remote.waitForExit(), 0u);
+        return;
+    }
+    EXPECT_TRUE(IsWindowVisible(remote.window()));
+    const Names expected = outcome == "search" ? Names { L"Viewer" }
+        : outcome == "sort"                    ? kEditSorted
+                                               : kEditNames;
+    EXPECT_EQ(remote.rows(), expected);
+    EXPECT_FALSE(remote.messageBoxIsUp());
+}
+
+using Kind = KeyCase::Kind;
+INSTANTIATE_TEST_SUITE_P(MainWindow, KeysPressTheRightButton,
+    testing::Values(
+        KeyCase { "EnterInTheEditSearches", id::TextCaut, Kind::Key, VK_RETURN, "search" },
+        KeyCase { "EnterOnTheCheckBoxSearches", id::DescCheck, Kind::Key, VK_RETURN, "search" },
+        KeyCase { "EnterInTheListSearchesAgain", id::ListaProg, Kind::Key, VK_RETURN, "search" },
+        KeyCase { "EnterOnCautaSearches", id::btnCauta, Kind::Key, VK_RETURN, "search" },
+        KeyCase { "EnterOnSortareSorts", id::btnSortare, Kind::Key, VK_RETURN, "sort" },
+        KeyCase { "EnterOnIesireExits", id::btnIesire, Kind::Key, VK_RETURN, "exit" },
+        KeyCase { "EscapeInTheEditDoesNothing", id::TextCaut, Kind::Key, VK_ESCAPE, "nothing" },
+        KeyCase { "EscapeOnIesireDoesNothing", id::btnIesire, Kind::Key, VK_ESCAPE, "nothing" },
+        KeyCase { "F1DoesNothing", id::TextCaut, Kind::Key, VK_F1, "nothing" },
+        KeyCase { "AltCSearches", id::TextCaut, Kind::AltKey, 'c', "search" },
+        KeyCase { "AltSSorts", id::ListaProg, Kind::AltKey, 's', "sort" },
+        KeyCase { "AltIExits", id::TextCaut, Kind::AltKey, 'i', "exit" },
+        KeyCase { "COnAButtonSearches", id::btnSortare, Kind::Key, 'C', "search" },
+        KeyCase { "SOnTheCheckBoxSorts", id::DescCheck, Kind::Key, 'S', "sort" },
+        KeyCase { "IOnAButtonExits", id::btnCauta, Kind::Key, 'I', "exit" },
+        KeyCase { "CapitalCOnAButtonSearches", id::btnIesire, Kind::Character, 'C', "search" },
+        KeyCase { "SInTheEditIsTyped", id::TextCaut, Kind::Key, 'S', "nothing" },
+        KeyCase { "IInTheListIsTypeAhead", id::ListaProg, Kind::Key, 'I', "nothing" }),
+    [](const testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
+
+// As on a dialog form: the focused push button is the default one, drawn so and pressed by
+// Enter, however the focus came to it; elsewhere the search button is.
+TEST(MainWindow, TheFocusedButtonIsTheDefaultOne)
+{
+    RemoteProcess remote(kCatalogue);
+    auto isDefault = [&](int button) {
+        return (GetWindowLongW(remote.control(button), GWL_STYLE) & BS_TYPEMASK)
+            == BS_DEFPUSHBUTTON;
+    };
+    remote.search(L"edit");
+    remote.setText(id::TextCaut, L"view");
+    remote.pressWithAlt('s'); // the accelerator presses the button and gives it the focus
+    EXPECT_EQ(remote.focus(), remote.control(id::btnSortare));
+    EXPECT_TRUE(isDefault(id::btnSortare));
+    EXPECT_FALSE(isDefault(id::btnCauta));
+    remote.press(VK_RETURN);
+    EXPECT_EQ(remote.rows(), kEditSorted) << "Enter must press Sortare again, not search";
+
+    remote.tabTo(id::btnIesire);
+    EXPECT_TRUE(isDefault(id::btnIesire));
+    EXPECT_FALSE(isDefault(id::btnSortare));
+    remote.tabTo(id::TextCaut);
+    EXPECT_TRUE(isDefault(id::btnCauta));
+    EXPECT_FALSE(isDefault(id::btnIesire));
+}
+
+// Shift and Ctrl are read from the keyboard's state, so these keys go through the input queue.
+// A key typed after them shows when they have been handled.
+TEST(MainWindow, EnterWithShiftOrCtrlPressesNothing)
+{
+    RemoteProcess remote(kCatalogue);
+    remote.search(L"edit");
+    remote.setText(id::TextCaut, L"view");
+    SetForegroundWindow(remote.window());
+    remote.sendKeys({ { VK_SHIFT, true }, { VK_RETURN, true }, { VK_RETURN, false },
+        { VK_SHIFT, false }, { 'X', true }, { 'X', false } });
+    EXPECT_TRUE(
+        Eventually([&] { return remote.text(id::TextCaut).find(L'x') != std::wstring::npos; }));
+    EXPECT_EQ(remote.rows(), kEditNames);
+
+    remote.tabTo(id::ListaProg);
+    remote.sendKeys({ { VK_CONTROL, true }, { VK_RETURN, true }, { VK_RETURN, false },
+        { VK_CONTROL, false }, { VK_DOWN, true }, { VK_DOWN, false } });
+    EXPECT_TRUE(Eventually([&] { return remote.selectedRow() == 0; }));
+    EXPECT_EQ(remote.rows(), kEditNames);
+    EXPECT_FALSE(remote.messageBoxIsUp());
+}
+
+TEST(MainWindow, TypeAheadFindsTheFirstNameFromTheTop)
+{
+    RemoteProcess remote(kCatalogue);
+    remote.search(L"edit");
+    auto typed = [&](const wchar_t* characters) {
+        Sleep(600); // longer than the type-ahead interval: a fresh start
+        remote.typeInto(id::ListaProg, characters);
+        return remote.selectedRow();
+    };
+    EXPECT_EQ(typed(L"a"), 2); // "alpha edit": the first from the top, case ignored
+    EXPECT_EQ(remote.text(id::txtDescriere), L"Alt editor");
+    EXPECT_EQ(typed(L"alf"), 3); // "Alfa Edit"
+    EXPECT_EQ(typed(L"E"), 0);
+    EXPECT_EQ(typed(L"x"), 4);
+    EXPECT_EQ(typed(L"zz"), 4) << "no match leaves the selection";
+    EXPECT_EQ(remote.text(id::txtCD), L"Iulie 2002");
+
+    EXPECT_EQ(typed(L"al"), 2);
+    remote.typeInto(id::ListaProg, L"\b"); // "a": still alpha
+    EXPECT_EQ(remote.selectedRow(), 2);
+    remote.typeInto(id::ListaProg, L"\b"); // nothing collected: the first row
+    EXPECT_EQ(remote.selectedRow(), 0);
+    EXPECT_EQ(remote.text(id::txtCD), L"Martie 2001");
+
+    remote.setText(id::txtCD, L"");
+    EXPECT_EQ(typed(L"\b"), 0);
+    EXPECT_EQ(remote.text(id::txtCD), L"Martie 2001") << "Backspace on row 0 shows it again";
+}
+
+TEST(MainWindow, BackspaceOnAnEmptyListShowsNothing)
+{
+    RemoteProcess remote(kCatalogue);
+    remote.tabTo(id::ListaProg);
+    remote.typeInto(id::ListaProg, L"\b");
+    EXPECT_EQ(remote.selectedRow(), LB_ERR);
+    EXPECT_EQ(remote.text(id::txtCD), L"");
+    EXPECT_FALSE(remote.messageBoxIsUp());
+}
+
+TEST(MainWindow, FirstArrowSelectsTheFocusedRow)
+{
+    RemoteProcess remote(kCatalogue);
+    for (const std::wstring text : { L"view", L"edit" }) { // one row, then several
+        SCOPED_TRACE(testing::Message() << (text == L"view" ? "one row" : "several rows"));
+        remote.search(text);
+        remote.tabTo(id::ListaProg);
+        remote.press(VK_DOWN);
+        EXPECT_EQ(remote.selectedRow(), 0);
+        EXPECT_EQ(remote.text(id::txtCD), text == L"view" ? L"Septembrie 2003" : L"Martie 2001");
+        remote.press(VK_DOWN);
+        EXPECT_EQ(remote.selectedRow(), text == L"view" ? 0 : 1);
+        remote.press(VK_END);
+        EXPECT_EQ(remote.text(id::txtCD), text == L"view" ? L"Septembrie 2003" : L"Iulie 2002");
+    }
+}
+
+TEST(MainWindow, MissingCatalogueAndNothingFoundAreTold)
+{
+    const std::wstring missingText = L"Fisierul ce contine lista programelor nu a fost gasit!! "
+                                     L"Reinstalati sau copiati fisierul <lista.dat> in directorul "
+                                     L"de executie!";
+    RemoteProcess missing(std::nullopt);
+    for (WORD closeWith : { VK_RETURN, VK_ESCAPE }) { // the search repeats the message
+        missing.click(id::btnCauta);
+        const auto box = missing.waitForMessageBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->caption, L"Error");
+        EXPECT_EQ(box->text, missingText);
+        EXPECT_TRUE(box->hasIcon);
+        EXPECT_EQ(box->buttons, Names { L"OK" });
+        // Centred on the screen, not on the window.
+        MONITORINFO screen {};
+        screen.cbSize = sizeof screen;
+        GetMonitorInfoW(MonitorFromWindow(box->window, MONITOR_DEFAULTTOPRIMARY), &screen);
+        EXPECT_NEAR(centreOf(box->frame).x, centreOf(screen.rcWork).x, 2);
+        EXPECT_NEAR(centreOf(box->frame).y, centreOf(screen.rcWork).y, 2);
+        EXPECT_FALSE(IsWindowEnabled(missing.window())) << "the box is modal";
+
+        missing.press(closeWith);
+        EXPECT_TRUE(Eventually([&] { return !IsWindow(box->window); }));
+        EXPECT_TRUE(missing.rows().empty());
+        EXPECT_EQ(missing.text(id::txtCD), L"");
+    }
+
+    RemoteProcess notFound(kCatalogue);
+    notFound.search(L"");
+    const auto box = notFound.waitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, L"remote");
+    EXPECT_EQ(box->text, L"Textul cautat nu a fost gasit!!");
+    EXPECT_FALSE(box->hasIcon);
+    EXPECT_EQ(box->buttons, Names { L"OK" });
+    notFound.press(VK_RETURN);
+    EXPECT_TRUE(Eventually([&] { return !IsWindow(box->window); }));
+    EXPECT_EQ(notFound.focus(), notFound.control(id::TextCaut)) << "the keyboard comes back";
+}
+
+TEST(MainWindow, ReadErrorIsReportedAndTheProgramGoesOn)
+{
+    RemoteProcess remote(kCatalogue);
+    // Another program writing the catalogue: Windows refuses to share it for reading.
+    const HANDLE writer = CreateFileA(remote.catalogPath().c_str(), GENERIC_WRITE,
+        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(writer, INVALID_HANDLE_VALUE);
+    remote.search(L"edit");
+    const auto box = remote.waitForMessageBox();
+    CloseHandle(writer);
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, L"remote");
+    EXPECT_EQ(box->text, L"I/O error 32.");
+    EXPECT_TRUE(box->hasIcon);
+    EXPECT_EQ(box->buttons, Names { L"OK" });
+    remote.press(VK_RETURN);
+    ASSERT_TRUE(Eventually([&] { return !IsWindow(box->window); }));
+
+    remote.search(L"edit");
+    EXPECT_EQ(remote.rows(), kEditNames);
+}
+
+TEST(MainWindow, EveryWayOfClosingEndsWithExitCodeZero)
+{
+    struct Way
+    {
+        const char* name;
+        void (*close)(const RemoteProcess&);
+    };
+    const Way ways[] = {
+        { "Iesire", [](const RemoteProcess& r) { r.click(id::btnIesire); } },
+        { "close box or Alt+F4",
+            [](const RemoteProcess& r) { PostMessageW(r.window(), WM_SYSCOMMAND, SC_CLOSE, 0); } },
+        { "taskbar button",
+            [](const RemoteProcess&
+                    r) { PostMessageW(GetWindow(r.window(), GW_OWNER), WM_SYSCOMMAND, SC_CLOSE, 0); } },
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        RemoteProcess remote(kCatalogue);
+        way.close(remote);
+        EXPECT_EQ(remote.waitForExit(), 0u);
+    }
+}
+
+TEST(MainWindow, ShowsAsTheLauncherAsks)
+{
+    {
+        RemoteProcess maximised(kCatalogue, SW_SHOWMAXIMIZED);
+        EXPECT_TRUE(IsZoomed(maximised.window()));
+    }
+    RemoteProcess minimised(kCatalogue, SW_SHOWMINNOACTIVE);
+    const HWND taskbar = GetWindow(minimised.window(), GW_OWNER);
+    EXPECT_TRUE(IsIconic(taskbar));
+    EXPECT_FALSE(IsWindowVisible(minimised.window()));
+
+    PostMessageW(taskbar, WM_SYSCOMMAND, SC_RESTORE, 0);
+    minimised.settle();
+    EXPECT_TRUE(IsWindowVisible(minimised.window()));
+    EXPECT_FALSE(IsIconic(taskbar));
+    EXPECT_EQ(minimised.focus(), minimised.control(id::TextCaut));
+
+    // The minimise box minimises the taskbar button, which hides the window with it.
+    PostMessageW(minimised.window(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    minimised.settle();
+    EXPECT_TRUE(IsIconic(taskbar));
+    EXPECT_FALSE(IsWindowVisible(minimised.window()));
+}
+
+int wmain(int argc, wchar_t** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: window_test PATH-OF-remote.exe\n");
+        return 2;
+    }
+    // Under Wine a Unix path ("/work/.../remote.exe") is taken on the drive of the current
+    // folder, which is where such paths are.
+    wchar_t full[MAX_PATH] {};
+    GetFullPathNameW(argv[1], MAX_PATH, full, nullptr);
+    RemoteProcess::program() = full;
+    return RUN_ALL_TESTS();
+}

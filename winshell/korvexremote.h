@@ -1,0 +1,90 @@
+#pragma once
+
+#include "font.h"
+#include "label.h"
+#include "listbox.h"
+#include "resultlist.h"
+#include "resultview.h"
+#include "window.h"
+
+#include <memory>
+#include <string>
+
+namespace platform {
+class Files;
+}
+
+namespace winshell {
+
+class Dialogs;
+
+// The program's one window: the search line, the result list and the details of the selected
+// program, all standard Windows controls. It only wires the controls to the result list.
+class TMainRemote : public Window, public catalogue::ResultView
+{
+public:
+    TMainRemote(const platform::Files& files, std::string catalogPath, const Dialogs& dialogs,
+        HWND owner, HICON icon, HICON smallIcon);
+
+    // One message of the program's loop: first the keys of a dialog form (Tab, Enter, Escape,
+    // the accelerators), then the window or control it is for.
+    void processMessage(MSG& message);
+
+    void SearchClick();
+    void MainClick();
+    void SortClick();
+    void ExitClick();
+
+    void rowsChanged() override;
+    void scrollToTop(std::size_t row) override;
+    void showCdLabel(std::string_view text) override;
+    void showDescription(std::string_view text) override;
+    void showError(std::string_view text) override;
+    void showMessage(std::string_view text) override;
+    std::optional<std::size_t> selectedRow() const override;
+
+protected:
+    // Every event handler runs from here, so an error escaping one is reported and the program
+    // goes on.
+    LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void command(int id, int code);
+    void createControls();
+    struct Geometry
+    {
+        int left, top, width, height;
+    };
+    HWND place(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int id,
+        Geometry geometry, const Font& font);
+    void markDefaultButton();
+    std::wstring searchText() const;
+
+    const platform::Files& m_files;
+    const std::string m_catalogPath;
+    const Dialogs& m_dialogs;
+    const Font m_windowFont;
+    const Font m_bold13;
+    const Font m_regular13;
+
+    HWND lblCauta = nullptr;
+    HWND btnCauta = nullptr;
+    HWND DescCheck = nullptr;
+    HWND btnIesire = nullptr;
+    HWND btnSortare = nullptr;
+    HWND TextCaut = nullptr;
+    HWND lblCD = nullptr;
+    HWND NumarCD = nullptr;
+    HWND txtDescriere = nullptr;
+    HWND txtCD = nullptr;
+    std::unique_ptr<ListBox> ListaProg;
+
+    // The control that gets the keyboard back when the window is activated again.
+    HWND m_focus = nullptr;
+    catalogue::ResultList m_results;
+    std::unique_ptr<Label> m_cdLabel;
+    std::unique_ptr<Label> m_descriptionLabel;
+};
+
+}

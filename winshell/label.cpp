@@ -1,0 +1,61 @@
+#include "label.h"
+
+#include "textcodec.h"
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace winshell {
+
+namespace {
+
+int textWidth(HWND control, const std::wstring& text)
+{
+    HDC dc = GetDC(control);
+    const HGDIOBJ previous
+        = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(control, WM_GETFONT, 0, 0)));
+    SIZE extent {};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, previous);
+    ReleaseDC(control, dc);
+    return extent.cx;
+}
+
+}
+
+Label::Label(HWND control, Width width)
+    : m_control(control)
+    , m_width(width)
+{
+    SetWindowSubclass(m_control, SubclassProc, 0, 0);
+}
+
+Label::~Label()
+{
+    RemoveWindowSubclass(m_control, SubclassProc, 0);
+}
+
+// The dialog keys look for accelerators in the text of every static control, whatever its
+// style says about drawing them; a control that is not one for them keeps its text out of it.
+LRESULT CALLBACK Label::SubclassProc(
+    HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    if (message == WM_GETDLGCODE)
+        return 0;
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+void Label::setText(std::string_view bytes)
+{
+    const std::wstring text = DisplayText(bytes);
+    SetWindowTextW(m_control, text.c_str());
+    if (m_width != Width::FollowsText)
+        return;
+    RECT frame {};
+    GetWindowRect(m_control, &frame);
+    SetWindowPos(m_control, nullptr, 0, 0, textWidth(m_control, text), frame.bottom - frame.top,
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+}

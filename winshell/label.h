@@ -1,0 +1,32 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string_view>
+
+namespace winshell {
+
+// A static control showing catalogue text. An "&" in it is neither drawn as an underline nor
+// taken as a keyboard accelerator. One that follows its text grows and shrinks with it, its
+// height kept.
+class Label
+{
+public:
+    enum class Width { Fixed, FollowsText };
+
+    Label(HWND control, Width width);
+    ~Label();
+    Label(const Label&) = delete;
+    Label& operator=(const Label&) = delete;
+
+    void setText(std::string_view bytes);
+
+private:
+    static LRESULT CALLBACK SubclassProc(
+        HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
+
+    HWND m_control;
+    Width m_width;
+};
+
+}

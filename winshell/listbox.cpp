@@ -1,0 +1,119 @@
+#include "listbox.h"
+
+#include "resultlist.h"
+#include "textcodec.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+#include <string>
+
+namespace winshell {
+
+namespace {
+
+// The list draws nothing while it is refilled, and everything once it is done, also when
+// the refill stops at an error.
+class RedrawOff
+{
+public:
+    explicit RedrawOff(HWND control)
+        : m_control(control)
+    {
+        SendMessageW(m_control, WM_SETREDRAW, FALSE, 0);
+    }
+    ~RedrawOff()
+    {
+        SendMessageW(m_control, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(m_control, nullptr, TRUE);
+    }
+    RedrawOff(const RedrawOff&) = delete;
+    RedrawOff& operator=(const RedrawOff&) = delete;
+
+private:
+    HWND m_control;
+};
+
+bool isTypedText(WPARAM unit)
+{
+    return unit == L'\b' || (unit >= L' ' && unit != 0x7F);
+}
+
+}
+
+ListBox::ListBox(HWND control, const catalogue::ResultList& rows)
+    : m_control(control)
+    , m_rows(rows)
+{
+    SetWindowSubclass(m_control, SubclassProc, 0, 0);
+}
+
+ListBox::~ListBox()
+{
+    RemoveWindowSubclass(m_control, SubclassProc, 0);
+}
+
+void ListBox::showRows()
+{
+    const RedrawOff quiet(m_control);
+    SendMessageW(m_control, LB_RESETCONTENT, 0, 0);
+    for (std::size_t row = 0; row < m_rows.size(); ++row) {
+        const std::wstring name = DisplayText(m_rows.name(row));
+        const LRESULT added
+            = SendMessageW(m_control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        if (added == LB_ERR || added == LB_ERRSPACE)
+            throw std::runtime_error("Cannot add a row to the list");
+    }
+}
+
+void ListBox::scrollToTop(std::size_t row)
+{
+    SendMessageW(m_control, LB_SETTOPINDEX, row, 0);
+}
+
+std::optional<std::size_t> ListBox::selectedRow() const
+{
+    const LRESULT row = SendMessageW(m_control, LB_GETCURSEL, 0, 0);
+    if (row == LB_ERR)
+        return std::nullopt;
+    return static_cast<std::size_t>(row);
+}
+
+std::optional<std::size_t> ListBox::typeAhead(wchar_t unit)
+{
+    const auto now = static_cast<std::int64_t>(GetTickCount64());
+    if (unit == L'\b') {
+        m_highSurrogate = 0;
+        return m_typeAhead.backspace(now, m_rows);
+    }
+    // A character beyond the first plane comes as two messages; it is looked for whole.
+    if (IS_HIGH_SURROGATE(unit)) {
+        m_highSurrogate = unit;
+        return std::nullopt;
+    }
+    std::wstring typed;
+    if (IS_LOW_SURROGATE(unit) && m_highSurrogate)
+        typed += m_highSurrogate;
+    typed += unit;
+    m_highSurrogate = 0;
+    const TypedText text = TypedTextOf(typed);
+    return m_typeAhead.type(text.utf8, text.windows1250, now, m_rows);
+}
+
+void ListBox::select(std::size_t row)
+{
+    SendMessageW(m_control, LB_SETCURSEL, row, 0);
+}
+
+LRESULT CALLBACK ListBox::SubclassProc(
+    HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
+{
+    // Type-ahead replaces the control's own search by first letter.
+    if (message == WM_CHAR && isTypedText(wParam)) {
+        SendMessageW(GetParent(window), CharTyped, wParam, reinterpret_cast<LPARAM>(window));
+        return 0;
+    }
+    return DefSubclassProc(window, message, wParam, lParam);
+}
+
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Shared by remote.rc and the code; plain defines because the resource compiler reads them too.
+#define IDI_REMOTE 1

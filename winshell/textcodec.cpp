@@ -1,0 +1,78 @@
+#include "textcodec.h"
+
+#include "searchtext.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace winshell {
+
+namespace {
+
+constexpr UINT kLegacyCodePage = 1250;
+
+// The conversion functions count in int; nothing on screen needs more than that.
+int clampedSize(std::size_t size)
+{
+    return size > INT_MAX ? INT_MAX : static_cast<int>(size);
+}
+
+std::optional<std::wstring> decoded(UINT codePage, DWORD flags, std::string_view bytes)
+{
+    if (bytes.empty())
+        return std::wstring();
+    const int size = clampedSize(bytes.size());
+    const int length = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
+    if (length == 0)
+        return std::nullopt;
+    std::wstring text(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(codePage, flags, bytes.data(), size, text.data(), length);
+    return text;
+}
+
+// Nullopt when a character had to be replaced by the code page's default character.
+std::optional<std::string> encoded(UINT codePage, DWORD flags, std::wstring_view text)
+{
+    if (text.empty())
+        return std::string();
+    const int size = clampedSize(text.size());
+    // UTF-8 has a place for everything and refuses to be asked about it.
+    BOOL replaced = FALSE;
+    BOOL* askReplaced = codePage == CP_UTF8 ? nullptr : &replaced;
+    const int length
+        = WideCharToMultiByte(codePage, flags, text.data(), size, nullptr, 0, nullptr, askReplaced);
+    if (length == 0 || replaced)
+        return std::nullopt;
+    std::string bytes(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(codePage, flags, text.data(), size, bytes.data(), length, nullptr, nullptr);
+    return bytes;
+}
+
+}
+
+std::wstring DisplayText(std::string_view bytes)
+{
+    if (auto text = decoded(CP_UTF8, MB_ERR_INVALID_CHARS, bytes))
+        return std::move(*text);
+    // Without the error flag every byte gets a character, so this cannot fail.
+    return decoded(kLegacyCodePage, 0, bytes).value_or(std::wstring());
+}
+
+std::wstring AnsiText(std::string_view bytes)
+{
+    return decoded(CP_ACP, 0, bytes).value_or(std::wstring());
+}
+
+TypedText TypedTextOf(std::wstring_view text)
+{
+    TypedText typed { encoded(CP_UTF8, 0, text).value_or(std::string()), std::nullopt };
+    // The old catalogues wrote the comma-below letters with the cedilla. Best-fit would turn
+    // a letter the code page lacks into a plain one and find the wrong entries.
+    const std::wstring legacyLetters
+        = decoded(CP_UTF8, 0, catalogue::WithCedillas(typed.utf8)).value_or(std::wstring());
+    typed.windows1250 = encoded(kLegacyCodePage, WC_NO_BEST_FIT_CHARS, legacyLetters);
+    return typed;
+}
+
+}

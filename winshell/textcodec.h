@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The catalogue is bytes; the controls are Unicode. These are the only crossings.
+namespace winshell {
+
+// Valid UTF-8 shows as UTF-8; anything else is taken as the Central European ANSI code page
+// (Windows-1250) that catalogues of the CD era were written in, whatever the system's own code
+// page is.
+std::wstring DisplayText(std::string_view bytes);
+
+// Text in the system's ANSI code page, such as the executable's path from GetModuleFileNameA.
+std::wstring AnsiText(std::string_view bytes);
+
+// What the user typed, in both byte forms the catalogue may hold it in: UTF-8, and Windows-1250
+// as the catalogues of the CD era wrote it (the comma-below letters with the cedilla), missing
+// when a character has no place in that code page.
+struct TypedText
+{
+    std::string utf8;
+    std::optional<std::string> windows1250;
+};
+TypedText TypedTextOf(std::wstring_view text);
+
+}
