@@ -13,7 +13,6 @@
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
-#include <QTestAccessibility>
 #include <QtMath>
 
 #include <memory>
@@ -76,6 +75,30 @@ public:
     platform::Files files;
     RecordingDialogs dialogs { "remote" };
     std::unique_ptr<TMainRemote> window;
+};
+
+// The accessibility events delivered while it lives, in place of the bridge that would pass them
+// to a screen reader.
+class Announcements
+{
+public:
+    Announcements()
+    {
+        s_heard.clear();
+        QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+            s_heard.append({ event->object(), event->type() });
+        });
+    }
+    ~Announcements() { QAccessible::installUpdateHandler(nullptr); }
+
+    bool of(const QObject* object, QAccessible::Event type) const
+    {
+        return s_heard.contains({ object, type });
+    }
+    void clear() { s_heard.clear(); }
+
+private:
+    static inline QList<QPair<const QObject*, QAccessible::Event>> s_heard;
 };
 
 // The controls whose text is drawn, for the scale check.
@@ -278,22 +301,18 @@ void AccessibilityTest::detailLabelsAnnounceChanges()
     Fixture f;
     if (!QTest::qWaitFor([] { return QAccessible::isActive(); }, 3000))
         QSKIP("no accessibility bridge is active in this session");
-    QTestAccessibility::initialize();
-    QTestAccessibility::clearEvents();
+    Announcements heard;
 
     f.search("edit");
     f.clickRow(1);
-    QAccessibleEvent cdChanged(f.get("txtCD"), QAccessible::NameChanged);
-    QAccessibleEvent descriptionChanged(f.get("txtDescriere"), QAccessible::NameChanged);
-    QVERIFY(QTestAccessibility::containsEvent(&cdChanged));
-    QVERIFY(QTestAccessibility::containsEvent(&descriptionChanged));
+    QVERIFY(heard.of(f.get("txtCD"), QAccessible::NameChanged));
+    QVERIFY(heard.of(f.get("txtDescriere"), QAccessible::NameChanged));
 
     // A new search empties both, and that is said too.
-    QTestAccessibility::clearEvents();
+    heard.clear();
     f.search("view");
-    QVERIFY(QTestAccessibility::containsEvent(&cdChanged));
-    QVERIFY(QTestAccessibility::containsEvent(&descriptionChanged));
-    QTestAccessibility::cleanup();
+    QVERIFY(heard.of(f.get("txtCD"), QAccessible::NameChanged));
+    QVERIFY(heard.of(f.get("txtDescriere"), QAccessible::NameChanged));
 }
 
 // Run once per scale factor (see CMakeLists.txt). Each text is compared with the same control
