@@ -5,8 +5,8 @@
 #include "executablepath.h"
 #include "installpath.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <exception>
 #include <memory>
 #include <typeinfo>
@@ -15,16 +15,16 @@ namespace app {
 
 namespace {
 
-    // The error's class name without its namespace, as the report names it ("RegistryError").
-    std::string kindOf(const std::exception& error)
-    {
-        const char* mangled = typeid(error).name();
-        int status = 0;
-        const std::unique_ptr<char, decltype(&std::free)> demangled(
-            abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-        const std::string name = status == 0 && demangled ? demangled.get() : mangled;
-        return name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
-    }
+// The error's class name without its namespace, as the report names it ("RegistryError").
+std::string kindOf(const std::exception& error)
+{
+    const char* mangled = typeid(error).name();
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    const std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    return name.substr(name.rfind(':') == std::string::npos ? 0 : name.rfind(':') + 1);
+}
 
 }
 
@@ -34,12 +34,14 @@ int RunProgram(
     std::string executable;
     try {
         executable = program.executablePath();
-        program.createMainWindow(ApplicationTitle(executable), platform::catalogPathFor(executable));
+        program.createMainWindow(
+            ApplicationTitle(executable), platform::catalogPathFor(executable));
         RegisterInstallPath(executable, drives, registry);
     } catch (const std::exception& error) {
         const std::string module = executable.substr(platform::folderOf(executable).size());
-        program.showApplicationError(ApplicationErrorText(kindOf(error),
-            module.empty() ? "?" : module, reinterpret_cast<const void*>(&RunProgram), error.what()));
+        program.showApplicationError(
+            ApplicationErrorText(kindOf(error), module.empty() ? "?" : module,
+                reinterpret_cast<const void*>(&RunProgram), error.what()));
         return 1;
     }
     return program.runMainWindow();

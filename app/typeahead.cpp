@@ -8,11 +8,11 @@ namespace app {
 
 namespace {
 
-    bool beginsWith(std::string_view name, std::string_view prefix)
-    {
-        return name.size() >= prefix.size()
-            && catalogue::AsciiLower(name.substr(0, prefix.size())) == catalogue::AsciiLower(prefix);
-    }
+bool beginsWith(std::string_view name, std::string_view prefix)
+{
+    return name.size() >= prefix.size()
+        && catalogue::AsciiLower(name.substr(0, prefix.size())) == catalogue::AsciiLower(prefix);
+}
 
 }
 

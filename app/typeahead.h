@@ -33,7 +33,8 @@ public:
     std::optional<std::size_t> backspace(std::int64_t timeMs, const catalogue::ResultList& rows);
 
 private:
-    struct Typed {
+    struct Typed
+    {
         std::string utf8;
         std::optional<std::string> windows1250;
     };

@@ -17,7 +17,8 @@ namespace {
 
 std::string g_catalogue;
 
-struct Columns {
+struct Columns
+{
     std::vector<std::string> names, descriptions, cdCodes;
 };
 
@@ -98,8 +99,10 @@ int main(int argc, char* argv[])
         }
     }
     using Sort = decltype(&catalogue::SortResultList);
-    for (const auto& [name, how] : { std::pair<const char*, Sort> { "sort_fast", catalogue::SortResultList },
-             std::pair<const char*, Sort> { "sort_exchange", catalogue::SortResultListByExchange } }) {
+    for (const auto& [name, how] :
+        { std::pair<const char*, Sort> { "sort_fast", catalogue::SortResultList },
+            std::pair<const char*, Sort> {
+                "sort_exchange", catalogue::SortResultListByExchange } }) {
         benchmark::RegisterBenchmark(name, sort, how)
             ->ArgNames({ "rows", "distinct" })
             ->ArgsProduct({ { 100, 1000, 10001 }, { 0 } })

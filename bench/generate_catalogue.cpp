@@ -12,16 +12,24 @@
 namespace {
 
 const char* const kSyllables[] = { "ra", "to", "mi", "ne", "ca", "lu", "pro", "ed", "it", "or",
-    "ve", "si", "an", "te", "co", "da", "ma", "ri", "su", "ba", "\xBA" "a", "\xE3" "n", "\xFE" "i" };
-const char* const kWords[] = { "program", "pentru", "fisiere", "imagini", "texte", "retea",
-    "sunet", "video", "joc", "copii", "calcul", "sistem", "disc", "arhive", "posta", "web",
-    "rapid", "simplu", "gratuit", "complet", "cu", "si", "de", "in", "\xBA" "coal\xE3",
-    "\xEEnv\xE3\xFE" "are" };
+    "ve", "si", "an", "te", "co", "da", "ma", "ri", "su", "ba",
+    "\xBA"
+    "a",
+    "\xE3"
+    "n",
+    "\xFE"
+    "i" };
+const char* const kWords[] = { "program", "pentru", "fisiere", "imagini", "texte", "retea", "sunet",
+    "video", "joc", "copii", "calcul", "sistem", "disc", "arhive", "posta", "web", "rapid",
+    "simplu", "gratuit", "complet", "cu", "si", "de", "in",
+    "\xBA"
+    "coal\xE3",
+    "\xEEnv\xE3\xFE"
+    "are" };
 const char* const kCategories[] = { "Utilitare", "Grafica", "Internet", "Jocuri", "Educatie",
     "Multimedia", "Programare", "Birou", "Sistem", "Securitate" };
 
-template <std::size_t N>
-const char* pick(std::mt19937_64& random, const char* const (&from)[N])
+template <std::size_t N> const char* pick(std::mt19937_64& random, const char* const (&from)[N])
 {
     return from[random() % N];
 }

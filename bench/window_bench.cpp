@@ -22,13 +22,15 @@ constexpr auto kCommonText = "a";
 
 std::string g_catalogue;
 
-struct SilentDialogs : shell::Dialogs {
+struct SilentDialogs : shell::Dialogs
+{
     using Dialogs::Dialogs;
     void show(const QString&, const QString&, Icon) override { }
 };
 
 // The real window, shown offscreen, with the common text typed in.
-struct Window {
+struct Window
+{
     SilentDialogs dialogs { "remote" };
     const platform::Files files;
     shell::TMainRemote window { files, g_catalogue, dialogs };

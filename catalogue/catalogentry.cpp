@@ -6,19 +6,19 @@ namespace catalogue {
 
 namespace {
 
-    // The part of text after its first tab, or all of text when it holds none.
-    std::string_view AfterFirstTab(std::string_view text)
-    {
-        const auto tab = static_cast<std::ptrdiff_t>(FirstPos("\t", text));
-        return SubStringView(text, tab + 1, static_cast<std::ptrdiff_t>(text.size()));
-    }
+// The part of text after its first tab, or all of text when it holds none.
+std::string_view AfterFirstTab(std::string_view text)
+{
+    const auto tab = static_cast<std::ptrdiff_t>(FirstPos("\t", text));
+    return SubStringView(text, tab + 1, static_cast<std::ptrdiff_t>(text.size()));
+}
 
-    // The part of text before its first tab, or "" when it holds none.
-    std::string_view BeforeFirstTab(std::string_view text)
-    {
-        const auto tab = static_cast<std::ptrdiff_t>(FirstPos("\t", text));
-        return SubStringView(text, 1, tab - 1);
-    }
+// The part of text before its first tab, or "" when it holds none.
+std::string_view BeforeFirstTab(std::string_view text)
+{
+    const auto tab = static_cast<std::ptrdiff_t>(FirstPos("\t", text));
+    return SubStringView(text, 1, tab - 1);
+}
 
 }
 

@@ -6,7 +6,8 @@
 namespace catalogue {
 
 // One catalogue line cut into the values the program uses.
-struct TCatalogEntry {
+struct TCatalogEntry
+{
     std::string CdCode;
     std::string Name;
     std::string Description;

@@ -12,200 +12,205 @@
 #include <string_view>
 #include <vector>
 
-
 namespace catalogue {
 
 namespace {
 
-    constexpr std::size_t kBlockSize = 1 << 20;
+constexpr std::size_t kBlockSize = 1 << 20;
 
-    // A line that begins at "at" is empty: nothing but CRs up to its LF (or to the end).
-    bool emptyLineAt(const char* at, const char* end)
+// A line that begins at "at" is empty: nothing but CRs up to its LF (or to the end).
+bool emptyLineAt(const char* at, const char* end)
+{
+    while (at < end && *at == '\r')
+        ++at;
+    return at == end || *at == '\n';
+}
+
+// A CR that is not part of a line end: the plain reader drops it and joins the text around
+// it, so its line is cut the plain way.
+bool isLoneCr(const char* at, const char* end)
+{
+    return *at == '\r' && (at + 1 == end || at[1] != '\n');
+}
+
+const char* lineStart(const char* bound, const char* at)
+{
+    while (at > bound && at[-1] != '\n')
+        --at;
+    return at;
+}
+
+const char* lineEnd(const char* at, const char* end)
+{
+    const auto* lf
+        = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
+    return lf ? lf : end;
+}
+
+// Scans whole lines of a block in one pass for the three things that need attention, in
+// file order: an occurrence of a form of the search text (ASCII case folded), the first
+// empty line (the end of the data), and lone CRs. Everything else is passed over a vector at
+// a time.
+class BlockScanner
+{
+public:
+    // At most Marks::MaxForms forms: the caller scans line by line where there are more.
+    BlockScanner(const Matcher& matcher, const MatchSink& sink)
+        : m_matcher(matcher)
+        , m_forms(matcher.forms())
+        , m_sink(sink)
     {
-        while (at < end && *at == '\r')
-            ++at;
-        return at == end || *at == '\n';
+        m_marks.formCount = m_forms.size();
+        for (std::size_t k = 0; k < m_forms.size(); ++k) {
+            Marks::Form& form = m_marks.forms[k];
+            form.tailOffset = m_forms[k].size() - 1;
+            setByte(m_forms[k].front(), form.firstOr, form.first);
+            setByte(m_forms[k].back(), form.lastOr, form.last);
+        }
     }
 
-    // A CR that is not part of a line end: the plain reader drops it and joins the text around
-    // it, so its line is cut the plain way.
-    bool isLoneCr(const char* at, const char* end) { return *at == '\r' && (at + 1 == end || at[1] != '\n'); }
-
-    const char* lineStart(const char* bound, const char* at)
+    // Scans [begin, end), which starts at a line start and holds whole lines (the last may
+    // lack its LF at the end of the stream). False once the data has ended or the sink
+    // wants no more.
+    bool scan(const char* begin, const char* end)
     {
-        while (at > bound && at[-1] != '\n')
-            --at;
-        return at;
-    }
-
-    const char* lineEnd(const char* at, const char* end)
-    {
-        const auto* lf = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-        return lf ? lf : end;
-    }
-
-    // Scans whole lines of a block in one pass for the three things that need attention, in
-    // file order: an occurrence of a form of the search text (ASCII case folded), the first
-    // empty line (the end of the data), and lone CRs. Everything else is passed over a vector at
-    // a time.
-    class BlockScanner
-    {
-    public:
-        // At most Marks::MaxForms forms: the caller scans line by line where there are more.
-        BlockScanner(const Matcher& matcher, const MatchSink& sink)
-            : m_matcher(matcher)
-            , m_forms(matcher.forms())
-            , m_sink(sink)
-        {
-            m_marks.formCount = m_forms.size();
-            for (std::size_t k = 0; k < m_forms.size(); ++k) {
-                Marks::Form& form = m_marks.forms[k];
-                form.tailOffset = m_forms[k].size() - 1;
-                setByte(m_forms[k].front(), form.firstOr, form.first);
-                setByte(m_forms[k].back(), form.lastOr, form.last);
-            }
-        }
-
-        // Scans [begin, end), which starts at a line start and holds whole lines (the last may
-        // lack its LF at the end of the stream). False once the data has ended or the sink
-        // wants no more.
-        bool scan(const char* begin, const char* end)
-        {
-            if (begin < end && emptyLineAt(begin, end))
-                return false;
-            const char* at = begin; // a line start, or the LF before one
-            for (;;) {
-                const Event event = nextEvent(at, end);
-                switch (event.kind) {
-                case Event::None:
-                    return true;
-                case Event::EmptyLine:
-                    return false;
-                case Event::LoneCr: {
-                    const char* stop = lineEnd(event.at, end);
-                    if (!offer(cutPlain(lineStart(at, event.at), stop)))
-                        return false;
-                    at = stop;
-                    break;
-                }
-                case Event::Text: {
-                    const char* start = lineStart(at, event.at);
-                    const char* stop = lineEnd(event.at, end);
-                    if (!offerLine(start, event.at, stop, end))
-                        return false;
-                    at = stop > event.at ? stop : event.at + 1;
-                    break;
-                }
-                }
-            }
-        }
-
-    private:
-        struct Event {
-            enum Kind { None, Text, EmptyLine, LoneCr } kind;
-            const char* at;
-        };
-
-        // A letter compares with bit 0x20 forced on (so either case), any other byte exactly.
-        static void setByte(char c, char& orMask, char& value)
-        {
-            orMask = c >= 'a' && c <= 'z' ? 0x20 : 0;
-            value = c;
-        }
-
-        // Some form of the text starts at "at" and ends before "end".
-        bool textAt(const char* at, const char* end) const
-        {
-            const auto room = static_cast<std::size_t>(end - at);
-            for (const std::string& form : m_forms) {
-                if (form.size() <= room && formAt(form, at))
-                    return true;
-            }
+        if (begin < end && emptyLineAt(begin, end))
             return false;
-        }
-
-        static bool formAt(const std::string& form, const char* at)
-        {
-            for (std::size_t k = 0; k < form.size(); ++k) {
-                if (AsciiLower(at[k]) != form[k])
+        const char* at = begin; // a line start, or the LF before one
+        for (;;) {
+            const Event event = nextEvent(at, end);
+            switch (event.kind) {
+            case Event::None:
+                return true;
+            case Event::EmptyLine:
+                return false;
+            case Event::LoneCr: {
+                const char* stop = lineEnd(event.at, end);
+                if (!offer(cutPlain(lineStart(at, event.at), stop)))
                     return false;
+                at = stop;
+                break;
             }
-            return true;
-        }
-
-        // What the byte at "at" means, when it is an LF or a CR.
-        static Event::Kind lineEvent(const char* at, const char* end)
-        {
-            if (*at == '\n' && at + 1 < end && emptyLineAt(at + 1, end))
-                return Event::EmptyLine;
-            return isLoneCr(at, end) ? Event::LoneCr : Event::None;
-        }
-
-        Event classify(const char* at, const char* end) const
-        {
-            if (*at == '\n' || *at == '\r') {
-                const Event::Kind kind = lineEvent(at, end);
-                if (kind != Event::None)
-                    return { kind, kind == Event::EmptyLine ? at + 1 : at };
+            case Event::Text: {
+                const char* start = lineStart(at, event.at);
+                const char* stop = lineEnd(event.at, end);
+                if (!offerLine(start, event.at, stop, end))
+                    return false;
+                at = stop > event.at ? stop : event.at + 1;
+                break;
             }
-            if (textAt(at, end))
-                return { Event::Text, at };
-            return { Event::None, nullptr };
+            }
         }
+    }
 
-        Event nextEvent(const char* at, const char* end) const
-        {
-            for (;;) {
-                const MarkedChunk chunk = FindMarkedChunk(at, end, m_marks);
-                if (chunk.mask == 0) { // the last few bytes, one by one
-                    for (at = chunk.at; at < end; ++at) {
-                        const Event event = classify(at, end);
-                        if (event.kind != Event::None)
-                            return event;
-                    }
-                    return { Event::None, nullptr };
-                }
-                for (std::uint32_t mask = chunk.mask; mask != 0; mask &= mask - 1) {
-                    const Event event = classify(chunk.at + __builtin_ctz(mask), end);
+private:
+    struct Event
+    {
+        enum Kind { None, Text, EmptyLine, LoneCr } kind;
+        const char* at;
+    };
+
+    // A letter compares with bit 0x20 forced on (so either case), any other byte exactly.
+    static void setByte(char c, char& orMask, char& value)
+    {
+        orMask = c >= 'a' && c <= 'z' ? 0x20 : 0;
+        value = c;
+    }
+
+    // Some form of the text starts at "at" and ends before "end".
+    bool textAt(const char* at, const char* end) const
+    {
+        const auto room = static_cast<std::size_t>(end - at);
+        for (const std::string& form : m_forms) {
+            if (form.size() <= room && formAt(form, at))
+                return true;
+        }
+        return false;
+    }
+
+    static bool formAt(const std::string& form, const char* at)
+    {
+        for (std::size_t k = 0; k < form.size(); ++k) {
+            if (AsciiLower(at[k]) != form[k])
+                return false;
+        }
+        return true;
+    }
+
+    // What the byte at "at" means, when it is an LF or a CR.
+    static Event::Kind lineEvent(const char* at, const char* end)
+    {
+        if (*at == '\n' && at + 1 < end && emptyLineAt(at + 1, end))
+            return Event::EmptyLine;
+        return isLoneCr(at, end) ? Event::LoneCr : Event::None;
+    }
+
+    Event classify(const char* at, const char* end) const
+    {
+        if (*at == '\n' || *at == '\r') {
+            const Event::Kind kind = lineEvent(at, end);
+            if (kind != Event::None)
+                return { kind, kind == Event::EmptyLine ? at + 1 : at };
+        }
+        if (textAt(at, end))
+            return { Event::Text, at };
+        return { Event::None, nullptr };
+    }
+
+    Event nextEvent(const char* at, const char* end) const
+    {
+        for (;;) {
+            const MarkedChunk chunk = FindMarkedChunk(at, end, m_marks);
+            if (chunk.mask == 0) { // the last few bytes, one by one
+                for (at = chunk.at; at < end; ++at) {
+                    const Event event = classify(at, end);
                     if (event.kind != Event::None)
                         return event;
                 }
-                at = chunk.at + chunk.width;
+                return { Event::None, nullptr };
             }
-        }
-
-        // The line [start, stop) holds a form of the search text at hit; no lone CR lies before
-        // hit.
-        bool offerLine(const char* start, const char* hit, const char* stop, const char* end)
-        {
-            for (const char* cr = hit; (cr = static_cast<const char*>(std::memchr(cr, '\r', static_cast<std::size_t>(stop - cr))));
-                 ++cr) {
-                if (isLoneCr(cr, end))
-                    return offer(cutPlain(start, stop));
+            for (std::uint32_t mask = chunk.mask; mask != 0; mask &= mask - 1) {
+                const Event event = classify(chunk.at + __builtin_ctz(mask), end);
+                if (event.kind != Event::None)
+                    return event;
             }
-            const char* textEnd = stop > start && stop[-1] == '\r' ? stop - 1 : stop;
-            return offer(std::string_view(start, static_cast<std::size_t>(textEnd - start)));
+            at = chunk.at + chunk.width;
         }
+    }
 
-        // A line of [begin, end) with every CR dropped, as the plain reader gives it.
-        static std::string cutPlain(const char* begin, const char* end)
-        {
-            std::string line;
-            std::copy_if(begin, end, std::back_inserter(line), [](char c) { return c != '\r'; });
-            return line;
+    // The line [start, stop) holds a form of the search text at hit; no lone CR lies before
+    // hit.
+    bool offerLine(const char* start, const char* hit, const char* stop, const char* end)
+    {
+        for (const char* cr = hit; (cr = static_cast<const char*>(std::memchr(
+                                        cr, '\r', static_cast<std::size_t>(stop - cr))));
+             ++cr) {
+            if (isLoneCr(cr, end))
+                return offer(cutPlain(start, stop));
         }
+        const char* textEnd = stop > start && stop[-1] == '\r' ? stop - 1 : stop;
+        return offer(std::string_view(start, static_cast<std::size_t>(textEnd - start)));
+    }
 
-        bool offer(std::string_view line)
-        {
-            TCatalogEntry entry = ParseCatalogLine(line);
-            return !m_matcher.matches(entry) || m_sink(std::move(entry));
-        }
+    // A line of [begin, end) with every CR dropped, as the plain reader gives it.
+    static std::string cutPlain(const char* begin, const char* end)
+    {
+        std::string line;
+        std::copy_if(begin, end, std::back_inserter(line), [](char c) { return c != '\r'; });
+        return line;
+    }
 
-        const Matcher& m_matcher;
-        const std::vector<std::string>& m_forms;
-        const MatchSink& m_sink;
-        Marks m_marks;
-    };
+    bool offer(std::string_view line)
+    {
+        TCatalogEntry entry = ParseCatalogLine(line);
+        return !m_matcher.matches(entry) || m_sink(std::move(entry));
+    }
+
+    const Matcher& m_matcher;
+    const std::vector<std::string>& m_forms;
+    const MatchSink& m_sink;
+    Marks m_marks;
+};
 
 }
 
@@ -248,7 +253,8 @@ void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const M
     }
 }
 
-void ScanCatalogueLineByLine(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
+void ScanCatalogueLineByLine(
+    platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
 {
     LineReader reader(stream);
     std::string line;

@@ -6,7 +6,8 @@
 
 namespace catalogue {
 
-struct MonthName {
+struct MonthName
+{
     std::string_view Code;
     std::string_view Name;
 };

@@ -7,17 +7,17 @@ namespace catalogue {
 
 namespace {
 
-    constexpr std::size_t kBlockSize = 64 * 1024;
+constexpr std::size_t kBlockSize = 64 * 1024;
 
-    void appendWithoutCr(std::string& line, const char* from, const char* to)
-    {
-        while (from < to) {
-            const auto* cr = static_cast<const char*>(std::memchr(from, '\r', to - from));
-            const char* stop = cr ? cr : to;
-            line.append(from, stop);
-            from = cr ? cr + 1 : to;
-        }
+void appendWithoutCr(std::string& line, const char* from, const char* to)
+{
+    while (from < to) {
+        const auto* cr = static_cast<const char*>(std::memchr(from, '\r', to - from));
+        const char* stop = cr ? cr : to;
+        line.append(from, stop);
+        from = cr ? cr + 1 : to;
     }
+}
 
 }
 

@@ -4,18 +4,18 @@ namespace catalogue {
 
 namespace {
 
-    using Finder = MarkedChunk (*)(const char*, const char*, const Marks&);
+using Finder = MarkedChunk (*)(const char*, const char*, const Marks&);
 
-    Finder widest()
-    {
+Finder widest()
+{
 #if defined(__x86_64__)
-        if (__builtin_cpu_supports("avx2"))
-            return wide::FindMarkedChunk;
+    if (__builtin_cpu_supports("avx2"))
+        return wide::FindMarkedChunk;
 #endif
-        return base::FindMarkedChunk;
-    }
+    return base::FindMarkedChunk;
+}
 
-    Finder g_finder = widest();
+Finder g_finder = widest();
 
 }
 

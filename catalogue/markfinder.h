@@ -9,9 +9,11 @@ namespace catalogue {
 // What makes a byte of a catalogue block worth a closer look: the first byte of one of the
 // search text's forms (with that form's last byte where it would end, both compared with bit
 // 0x20 forced on for letters), or an LF or CR that may end the data or be dropped from its line.
-struct Marks {
+struct Marks
+{
     static constexpr std::size_t MaxForms = 2;
-    struct Form {
+    struct Form
+    {
         std::size_t tailOffset = 0; // from the form's first byte to its last
         char firstOr = 0, first = 0, lastOr = 0, last = 0;
     };
@@ -20,7 +22,8 @@ struct Marks {
 };
 
 // A stretch of bytes and which of them are marked (bit i for byte i).
-struct MarkedChunk {
+struct MarkedChunk
+{
     const char* at;
     std::uint32_t mask;
     std::size_t width;
@@ -38,11 +41,11 @@ void UseMarkWidth(MarkWidth width);
 
 // The two widths themselves, for the tests that hold them to the same marks.
 namespace base {
-    MarkedChunk FindMarkedChunk(const char* at, const char* end, const Marks& marks);
+MarkedChunk FindMarkedChunk(const char* at, const char* end, const Marks& marks);
 }
 #if defined(__x86_64__)
 namespace wide {
-    MarkedChunk FindMarkedChunk(const char* at, const char* end, const Marks& marks);
+MarkedChunk FindMarkedChunk(const char* at, const char* end, const Marks& marks);
 }
 #endif
 

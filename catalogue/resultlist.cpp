@@ -29,7 +29,8 @@ void ResultList::search(const platform::Files& files, const std::string& path,
 
     {
         // The view learns of the rows once, also when reading ends in an error.
-        struct TellView {
+        struct TellView
+        {
             ResultView& view;
             ~TellView() { view.rowsChanged(); }
         } tell { m_view };

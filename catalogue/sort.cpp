@@ -12,66 +12,66 @@ namespace catalogue {
 
 namespace {
 
-    // Counts of ranks seen so far, to ask how many below a rank were seen.
-    class RankCounter
+// Counts of ranks seen so far, to ask how many below a rank were seen.
+class RankCounter
+{
+public:
+    explicit RankCounter(std::size_t ranks)
+        : m_tree(ranks + 1)
     {
-    public:
-        explicit RankCounter(std::size_t ranks)
-            : m_tree(ranks + 1)
-        {
-        }
-        void add(std::size_t rank)
-        {
-            for (std::size_t i = rank + 1; i < m_tree.size(); i += i & (~i + 1))
-                ++m_tree[i];
-        }
-        std::uint32_t below(std::size_t rank) const
-        {
-            std::uint32_t count = 0;
-            for (std::size_t i = rank; i > 0; i -= i & (~i + 1))
-                count += m_tree[i];
-            return count;
-        }
-
-    private:
-        std::vector<std::uint32_t> m_tree;
-    };
-
-    // Rows in a queue that turns: its front moves to its back. Turning costs one step per
-    // turn, not the queue's length.
-    class TurningQueue
-    {
-    public:
-        void clear()
-        {
-            m_rows.clear();
-            m_front = 0;
-        }
-        bool empty() const { return m_front == m_rows.size(); }
-        void push(std::uint32_t row) { m_rows.push_back(row); }
-        void turn(std::size_t times)
-        {
-            for (times %= m_rows.size() - m_front; times > 0; --times) {
-                const std::uint32_t row = m_rows[m_front++];
-                m_rows.push_back(row);
-            }
-        }
-        auto begin() const { return m_rows.begin() + static_cast<std::ptrdiff_t>(m_front); }
-        auto end() const { return m_rows.end(); }
-
-    private:
-        std::vector<std::uint32_t> m_rows;
-        std::size_t m_front = 0;
-    };
-
-    // Puts row `from[i]` at position i.
-    void permute(std::span<std::string> column, const std::vector<std::uint32_t>& from)
-    {
-        std::vector<std::string> moved(from.size());
-        for (std::size_t i = 0; i < from.size(); ++i)
-            moved[i] = std::move(column[from[i]]);
-        std::move(moved.begin(), moved.end(), column.begin());
     }
+    void add(std::size_t rank)
+    {
+        for (std::size_t i = rank + 1; i < m_tree.size(); i += i & (~i + 1))
+            ++m_tree[i];
+    }
+    std::uint32_t below(std::size_t rank) const
+    {
+        std::uint32_t count = 0;
+        for (std::size_t i = rank; i > 0; i -= i & (~i + 1))
+            count += m_tree[i];
+        return count;
+    }
+
+private:
+    std::vector<std::uint32_t> m_tree;
+};
+
+// Rows in a queue that turns: its front moves to its back. Turning costs one step per
+// turn, not the queue's length.
+class TurningQueue
+{
+public:
+    void clear()
+    {
+        m_rows.clear();
+        m_front = 0;
+    }
+    bool empty() const { return m_front == m_rows.size(); }
+    void push(std::uint32_t row) { m_rows.push_back(row); }
+    void turn(std::size_t times)
+    {
+        for (times %= m_rows.size() - m_front; times > 0; --times) {
+            const std::uint32_t row = m_rows[m_front++];
+            m_rows.push_back(row);
+        }
+    }
+    auto begin() const { return m_rows.begin() + static_cast<std::ptrdiff_t>(m_front); }
+    auto end() const { return m_rows.end(); }
+
+private:
+    std::vector<std::uint32_t> m_rows;
+    std::size_t m_front = 0;
+};
+
+// Puts row `from[i]` at position i.
+void permute(std::span<std::string> column, const std::vector<std::uint32_t>& from)
+{
+    std::vector<std::string> moved(from.size());
+    for (std::size_t i = 0; i < from.size(); ++i)
+        moved[i] = std::move(column[from[i]]);
+    std::move(moved.begin(), moved.end(), column.begin());
+}
 
 }
 

@@ -16,7 +16,8 @@ std::string_view SubStringView(std::string_view s, std::ptrdiff_t start, std::pt
     if (start > length || count < 0)
         return {};
     const std::ptrdiff_t available = length - start + 1;
-    return s.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(std::min(count, available)));
+    return s.substr(
+        static_cast<std::size_t>(start - 1), static_cast<std::size_t>(std::min(count, available)));
 }
 
 std::size_t FirstPos(std::string_view pattern, std::string_view s)

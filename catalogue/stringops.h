@@ -18,7 +18,10 @@ std::size_t FirstPos(std::string_view pattern, std::string_view s);
 
 // Only A to Z are lowered; every other byte, diacritics included, stays as it is.
 std::string AsciiLower(std::string_view s);
-inline char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+inline char AsciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 // FirstPos(loweredPattern, AsciiLower(s)) > 0, without lowering a copy of s.
 bool ContainsAsciiFolded(std::string_view s, std::string_view loweredPattern);

@@ -64,8 +64,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(scan(catalogue::ScanCatalogue, file, step, matcher) == plain);
     }
     for (const auto& [cd, name, description] : plain) {
-        FUZZ_CHECK(file.find(name) != std::string_view::npos || name.empty() || file.find('\r') != std::string_view::npos);
-        FUZZ_CHECK(file.find(cd) != std::string_view::npos || file.find('\r') != std::string_view::npos);
+        FUZZ_CHECK(file.find(name) != std::string_view::npos || name.empty()
+            || file.find('\r') != std::string_view::npos);
+        FUZZ_CHECK(
+            file.find(cd) != std::string_view::npos || file.find('\r') != std::string_view::npos);
     }
     return 0;
 }

@@ -15,42 +15,41 @@ namespace shell {
 
 namespace {
 
-    // The window was laid out for this face. Where it is missing, a face of Arial's widths
-    // keeps the captions inside their fixed places; wider sans-serif faces would cut them.
-    // Only installed faces are asked for: each missing one costs a fallback search through
-    // fontconfig for every font of the window, a twentieth of the start-up's work. With none
-    // of them installed, fontconfig is left to find a stand-in of Arial's widths.
-    QFont windowFont(int pixelHeight, bool bold)
-    {
-        const QStringList wanted { QStringLiteral("MS Sans Serif"),
-            QStringLiteral("Liberation Sans"), QStringLiteral("Arial") };
-        const QStringList installed = QFontDatabase::families();
-        QStringList faces;
-        for (const QString& face : wanted) {
-            if (installed.contains(face, Qt::CaseInsensitive))
-                faces << face;
-        }
-        QFont font;
-        font.setFamilies(faces.isEmpty() ? wanted : faces);
-        font.setStyleHint(QFont::SansSerif);
-        font.setPixelSize(pixelHeight);
-        font.setBold(bold);
-        return font;
+// The window was laid out for this face. Where it is missing, a face of Arial's widths
+// keeps the captions inside their fixed places; wider sans-serif faces would cut them.
+// Only installed faces are asked for: each missing one costs a fallback search through
+// fontconfig for every font of the window, a twentieth of the start-up's work. With none
+// of them installed, fontconfig is left to find a stand-in of Arial's widths.
+QFont windowFont(int pixelHeight, bool bold)
+{
+    const QStringList wanted { QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Arial") };
+    const QStringList installed = QFontDatabase::families();
+    QStringList faces;
+    for (const QString& face : wanted) {
+        if (installed.contains(face, Qt::CaseInsensitive))
+            faces << face;
     }
+    QFont font;
+    font.setFamilies(faces.isEmpty() ? wanted : faces);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    font.setBold(bold);
+    return font;
+}
 
-    template <typename Control>
-    Control* place(QWidget* parent, const char* name, QRect geometry)
-    {
-        auto* control = new Control(parent);
-        control->setObjectName(QLatin1String(name));
-        control->setGeometry(geometry);
-        return control;
-    }
+template <typename Control> Control* place(QWidget* parent, const char* name, QRect geometry)
+{
+    auto* control = new Control(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(geometry);
+    return control;
+}
 
-    bool isEnter(const QKeyEvent* key)
-    {
-        return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    }
+bool isEnter(const QKeyEvent* key)
+{
+    return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+}
 
 }
 
@@ -73,7 +72,8 @@ TMainRemote::TMainRemote(
 
     createControls();
     m_cdCaption = std::make_unique<LabelCaption>(*txtCD, LabelCaption::Width::FollowsText);
-    m_descriptionCaption = std::make_unique<LabelCaption>(*txtDescriere, LabelCaption::Width::Fixed);
+    m_descriptionCaption
+        = std::make_unique<LabelCaption>(*txtDescriere, LabelCaption::Width::Fixed);
     connectHandlers();
     setUpKeys();
     setUpAccessibility();
@@ -212,7 +212,8 @@ bool TMainRemote::eventFilter(QObject* watched, QEvent* event)
 
 void TMainRemote::SearchClick()
 {
-    m_results.search(m_files, m_catalogPath, CatalogueSearchText(TextCaut->text()), DescCheck->isChecked());
+    m_results.search(
+        m_files, m_catalogPath, CatalogueSearchText(TextCaut->text()), DescCheck->isChecked());
 }
 
 void TMainRemote::MainClick()

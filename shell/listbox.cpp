@@ -22,8 +22,8 @@ ListBox::ListBox(const catalogue::ResultList& rows, QWidget* parent)
     m_clock.start();
     // A model reset clears the selection without this signal, so only the user's own changes
     // (mouse, keys, type-ahead, an accessibility client) arrive here.
-    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &ListBox::keepOneSelected);
+    connect(
+        selectionModel(), &QItemSelectionModel::selectionChanged, this, &ListBox::keepOneSelected);
 }
 
 void ListBox::keepOneSelected(const QItemSelection& selected, const QItemSelection& deselected)
@@ -38,7 +38,8 @@ void ListBox::keepOneSelected(const QItemSelection& selected, const QItemSelecti
     }
     // Whatever selected a row (the mouse, a key, an accessibility client clearing the selection
     // first), it is the only one selected and the current row, so the next key starts from it.
-    const QModelIndexList now = selected.isEmpty() ? selectionModel()->selectedRows() : selected.indexes();
+    const QModelIndexList now
+        = selected.isEmpty() ? selectionModel()->selectedRows() : selected.indexes();
     if (now.isEmpty())
         return;
     const QModelIndex row = now.last();
@@ -109,10 +110,9 @@ std::optional<int> ListBox::movedRow(int key) const
 
 void ListBox::typeAhead(const QString& typed)
 {
-    const auto row = typed.isEmpty()
-        ? m_typeAhead.backspace(m_clock.elapsed(), m_rows)
-        : m_typeAhead.type(typed.toUtf8().toStdString(), Windows1250Form(typed), m_clock.elapsed(),
-            m_rows);
+    const auto row = typed.isEmpty() ? m_typeAhead.backspace(m_clock.elapsed(), m_rows)
+                                     : m_typeAhead.type(typed.toUtf8().toStdString(),
+                                         Windows1250Form(typed), m_clock.elapsed(), m_rows);
     if (row)
         selectByUser(static_cast<int>(*row), true);
 }

@@ -6,7 +6,7 @@
 namespace shell {
 
 namespace {
-    constexpr auto kLegacyCodePage = "windows-1250";
+constexpr auto kLegacyCodePage = "windows-1250";
 }
 
 QString DisplayText(std::string_view bytes)

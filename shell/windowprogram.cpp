@@ -22,7 +22,8 @@ std::string WindowProgram::executablePath() const
     return platform::executablePath();
 }
 
-void WindowProgram::createMainWindow(std::string_view applicationTitle, const std::string& catalogPath)
+void WindowProgram::createMainWindow(
+    std::string_view applicationTitle, const std::string& catalogPath)
 {
     m_dialogs.setApplicationTitle(DisplayText(applicationTitle));
     m_window = std::make_unique<TMainRemote>(m_files, catalogPath, m_dialogs);

@@ -21,7 +21,8 @@ public:
     ~WindowProgram() override;
 
     std::string executablePath() const override;
-    void createMainWindow(std::string_view applicationTitle, const std::string& catalogPath) override;
+    void createMainWindow(
+        std::string_view applicationTitle, const std::string& catalogPath) override;
     int runMainWindow() override;
     void showApplicationError(std::string_view text) override;
 

@@ -65,7 +65,8 @@ TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersAboveIt)
 namespace {
 
 // A drive of one kind, remembering what it was asked about.
-struct FakeDrives : platform::DriveTypes {
+struct FakeDrives : platform::DriveTypes
+{
     platform::DriveType type;
     mutable int queries = 0;
     mutable std::string askedFolder;
@@ -90,7 +91,10 @@ protected:
     platform::FolderRegistry registry { registryRoot.path() };
     const std::string valueFile = registryRoot.file("Software/Pellandor/Install Path");
 
-    void createKey() { std::filesystem::create_directories(registryRoot.file("Software/Pellandor")); }
+    void createKey()
+    {
+        std::filesystem::create_directories(registryRoot.file("Software/Pellandor"));
+    }
     std::string stored() const
     {
         std::ifstream in(valueFile, std::ios::binary);
@@ -138,7 +142,8 @@ TEST_F(InstallPathTest, OnlyAFixedDiskWrites)
 TEST_F(InstallPathTest, FailedWriteRaises)
 {
     std::filesystem::create_directories(valueFile); // a folder where the value goes
-    EXPECT_THROW(RegisterInstallPath("/opt/remote/remote", kFixed, registry), platform::RegistryError);
+    EXPECT_THROW(
+        RegisterInstallPath("/opt/remote/remote", kFixed, registry), platform::RegistryError);
 }
 
 TEST_F(InstallPathTest, KeyTheUserMayNotWriteIsLeftAloneSilently)
@@ -206,14 +211,20 @@ protected:
 TEST_F(TypeAheadTest, CollectsQuickKeysAndFindsTheFirstNameFromTheTop)
 {
     // "\xBA" is s-cedilla in Windows-1250, "\xC8\x99" s-comma in UTF-8.
-    list({ "EditorX", "beta edit", "alpha edit", "Alfa Edit", "xEDITy", "\xBA" "coala",
-        "\xC8\x99" "tiri", "" });
-    struct Key {
+    list({ "EditorX", "beta edit", "alpha edit", "Alfa Edit", "xEDITy",
+        "\xBA"
+        "coala",
+        "\xC8\x99"
+        "tiri",
+        "" });
+    struct Key
+    {
         const char* typed; // nullptr for Backspace
         std::int64_t atMs;
         std::optional<std::size_t> row;
     };
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::vector<Key> keys;
     };
@@ -225,10 +236,12 @@ TEST_F(TypeAheadTest, CollectsQuickKeysAndFindsTheFirstNameFromTheTop)
         { "upper case finds lower", { { "E", 0, 0 }, { "D", 10, 0 } } },
         { "no match leaves the selection", { { "z", 0, none }, { "z", 10, none } } },
         { "a miss then a pause finds again", { { "q", 0, none }, { "b", 1000, 1 } } },
-        { "backspace drops a letter", { { "a", 0, 2 }, { "l", 10, 2 }, { "f", 20, 3 }, { nullptr, 30, 2 } } },
+        { "backspace drops a letter",
+            { { "a", 0, 2 }, { "l", 10, 2 }, { "f", 20, 3 }, { nullptr, 30, 2 } } },
         { "backspace to nothing is row 0", { { "x", 0, 4 }, { nullptr, 10, 0 } } },
         { "backspace alone is row 0", { { nullptr, 0, 0 } } },
-        { "backspace after a pause is row 0", { { "a", 0, 2 }, { "l", 10, 2 }, { nullptr, 600, 0 } } },
+        { "backspace after a pause is row 0",
+            { { "a", 0, 2 }, { "l", 10, 2 }, { nullptr, 600, 0 } } },
         { "Windows-1250 form", { { "\xC5\x9F", 0, 5 } } },
         { "UTF-8 form", { { "\xC8\x99", 0, 6 } } },
     };
@@ -265,7 +278,8 @@ TEST_F(TypeAheadTest, BackspaceOnAnEmptyListStillGivesRowZero)
 namespace {
 
 // A window system that records what start-up asks of it.
-struct FakeProgram : Program {
+struct FakeProgram : Program
+{
     bool pathFails = false;
     bool windowFails = false;
     std::vector<std::string> calls;
@@ -303,10 +317,11 @@ TEST(RunProgram, EndsInTheReportAndOneForAnyStartUpError)
 
     FakeProgram fine;
     EXPECT_EQ(RunProgram(fine, kFixed, registry), 0);
-    EXPECT_EQ(fine.calls,
-        (std::vector<std::string> { "window Remote /opt/korvex/lista.dat", "loop" }));
+    EXPECT_EQ(
+        fine.calls, (std::vector<std::string> { "window Remote /opt/korvex/lista.dat", "loop" }));
 
-    struct Case {
+    struct Case
+    {
         const char* name;
         bool pathFails, windowFails, writeFails;
         const char* report;

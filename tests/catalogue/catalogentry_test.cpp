@@ -7,7 +7,8 @@ using namespace std::string_literals;
 
 TEST(ParseCatalogLine, CutsEveryLineShape)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string line, cd, programName, description;
     };

@@ -29,7 +29,10 @@ Rows scan(decltype(&ScanCatalogue) how, const std::string& bytes, const Matcher&
     return rows;
 }
 
-std::size_t whole() { return SIZE_MAX; }
+std::size_t whole()
+{
+    return SIZE_MAX;
+}
 
 void expectSameRows(const std::string& bytes, const SearchText& text, bool inDescriptions,
     std::function<std::size_t()> chunks, const std::string& what)
@@ -78,7 +81,8 @@ TEST(ScanCatalogue, GivesExactlyTheRowsOfThePlainScan)
         }
         const bool inDescriptions = random() % 2;
         const std::size_t chunk = 1 + random() % 50;
-        expectSameRows(bytes, text, inDescriptions, [chunk] { return chunk; },
+        expectSameRows(
+            bytes, text, inDescriptions, [chunk] { return chunk; },
             "round " + std::to_string(round) + " forms" + shown);
         if (HasFailure())
             return; // one failing file says it all
@@ -141,7 +145,8 @@ TEST(FindMarkedChunk, BothWidthsMarkTheSameBytes)
     const auto marked = [](const std::string& bytes, std::size_t i, const Marks& m) {
         const char c = bytes[i];
         const char next = i + 1 < bytes.size() ? bytes[i + 1] : '\0';
-        const bool line = (c == '\n' && (next == '\n' || next == '\r')) || (c == '\r' && next != '\n');
+        const bool line
+            = (c == '\n' && (next == '\n' || next == '\r')) || (c == '\r' && next != '\n');
         bool text = false;
         for (std::size_t k = 0; k < m.formCount; ++k) {
             const Marks::Form& f = m.forms[k];
@@ -172,11 +177,13 @@ TEST(FindMarkedChunk, BothWidthsMarkTheSameBytes)
                 const std::size_t chunkStart = static_cast<std::size_t>(chunk.at - bytes.data());
                 if (chunk.mask == 0) {
                     // Every byte passed over before the tail is unmarked.
-                    for (std::size_t i = static_cast<std::size_t>(at - bytes.data()); i < chunkStart; ++i)
+                    for (std::size_t i = static_cast<std::size_t>(at - bytes.data());
+                         i < chunkStart; ++i)
                         ASSERT_FALSE(marked(bytes, i, marks)) << "round " << round << " byte " << i;
                     break;
                 }
-                for (std::size_t i = static_cast<std::size_t>(at - bytes.data()); i < chunkStart + chunk.width; ++i) {
+                for (std::size_t i = static_cast<std::size_t>(at - bytes.data());
+                     i < chunkStart + chunk.width; ++i) {
                     const bool inMask = i >= chunkStart && (chunk.mask >> (i - chunkStart) & 1);
                     ASSERT_EQ(inMask, i >= chunkStart && marked(bytes, i, marks))
                         << "round " << round << " byte " << i << " width " << chunk.width;

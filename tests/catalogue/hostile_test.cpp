@@ -1,9 +1,9 @@
 // Catalogue files as they turn up in the wild, each run through the real search with real files,
 // checked for what the user would see: the rows, the message, or the error report's code.
 
-#include "recordingview.h"
 #include "files.h"
 #include "ioerror.h"
+#include "recordingview.h"
 #include "resultlist.h"
 #include "tempdir.h"
 
@@ -26,7 +26,8 @@ using Strings = std::vector<std::string>;
 const std::string kNotFound = "message: Textul cautat nu a fost gasit!!";
 const std::string kMissing = "error: " + std::string(ResultList::MissingCatalogText);
 
-struct Outcome {
+struct Outcome
+{
     Strings rows;
     Strings messages;
     int ioError = 0;
@@ -56,13 +57,17 @@ std::function<void(const TempDir&, const std::string&)> bytes(std::string conten
     return [content](const TempDir& dir, const std::string&) { dir.write("lista.dat", content); };
 }
 
-std::string line(const std::string& name) { return "[03/2001]Util\t" + name + "\tdescriere\t;\r\n"; }
+std::string line(const std::string& name)
+{
+    return "[03/2001]Util\t" + name + "\tdescriere\t;\r\n";
+}
 
 }
 
 TEST(HostileCatalogue, OddBytesNeverCrashAndGiveTheRowsTheyHold)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string content;
         SearchText text;
@@ -106,7 +111,8 @@ TEST(HostileCatalogue, OddBytesNeverCrashAndGiveTheRowsTheyHold)
 
 TEST(HostileCatalogue, AHugeSingleLineIsSearchedWhole)
 {
-    const std::string huge = "[03/2001]Util\t" + std::string(200u << 20, 'x') + "Edit\tdescriere\t;";
+    const std::string huge
+        = "[03/2001]Util\t" + std::string(200u << 20, 'x') + "Edit\tdescriere\t;";
     const Outcome outcome = searchIn(bytes(huge), { { "xedit" } });
     ASSERT_EQ(outcome.rows.size(), 1u);
     EXPECT_EQ(outcome.rows[0].size(), (200u << 20) + 4);
@@ -119,11 +125,12 @@ TEST(HostileCatalogue, WhatIsNoRegularFileCountsAsMissing)
 {
     using Make = std::function<void(const TempDir&, const std::string&)>;
     const std::pair<const char*, Make> cases[] = {
-        { "a folder", [](const TempDir&, const std::string& path) { ::mkdir(path.c_str(), 0755); } },
+        { "a folder",
+            [](const TempDir&, const std::string& path) { ::mkdir(path.c_str(), 0755); } },
         { "a FIFO", [](const TempDir&, const std::string& path) { ::mkfifo(path.c_str(), 0644); } },
-        { "a dangling link", [](const TempDir& dir, const std::string& path) {
-             ::symlink(dir.file("gone").c_str(), path.c_str());
-         } },
+        { "a dangling link",
+            [](const TempDir& dir,
+                const std::string& path) { ::symlink(dir.file("gone").c_str(), path.c_str()); } },
         { "missing", [](const TempDir&, const std::string&) {} },
     };
     for (const auto& [name, make] : cases) {
@@ -132,16 +139,19 @@ TEST(HostileCatalogue, WhatIsNoRegularFileCountsAsMissing)
         EXPECT_TRUE(outcome.rows.empty()) << name;
     }
 
-    const Outcome linked = searchIn([](const TempDir& dir, const std::string& path) {
+    const Outcome linked = searchIn(
+        [](const TempDir& dir, const std::string& path) {
         ::symlink(dir.write("real.dat", line("Editor")).c_str(), path.c_str());
-    }, { { "edit" } });
+        },
+        { { "edit" } });
     EXPECT_EQ(linked.rows, Strings { "Editor" }) << "a link to a real catalogue is followed";
 }
 #endif
 
 TEST(HostileCatalogue, FileDeletedAfterTheExistenceTestIsNotFound)
 {
-    struct VanishingFiles : platform::Files {
+    struct VanishingFiles : platform::Files
+    {
         bool isRegularFile(const std::string& path) const override
         {
             const bool exists = Files::isRegularFile(path);

@@ -29,7 +29,8 @@ std::vector<std::string> readAll(const std::string& bytes, std::size_t chunk)
 TEST(LineReader, SplitsLinesAndStopsAtTheEndOfData)
 {
     using Lines = std::vector<std::string>;
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string bytes;
         Lines expected;
@@ -47,15 +48,17 @@ TEST(LineReader, SplitsLinesAndStopsAtTheEndOfData)
         { "CR CR LF", "one\r\r\ntwo\n", { "one", "two" } },
         { "only CR bytes", "\r\r\r", {} },
         { "blanks and tabs are not empty", " \n\t\nx\n", { " ", "\t", "x" } },
-        { "Ctrl-Z and NUL are ordinary bytes", "a\x1a"
-                                               "b\n\0c\n"s,
+        { "Ctrl-Z and NUL are ordinary bytes",
+            "a\x1a"
+            "b\n\0c\n"s,
             { "a\x1a"
               "b",
                 "\0c"s } },
         { "bytes above 127 are kept", "\xE2\xFF\n", { "\xE2\xFF" } },
     };
     for (const auto& c : cases) {
-        for (const std::size_t chunk : { std::size_t { 1 }, std::size_t { 3 }, std::size_t { 1 } << 20 })
+        for (const std::size_t chunk :
+            { std::size_t { 1 }, std::size_t { 3 }, std::size_t { 1 } << 20 })
             EXPECT_EQ(readAll(c.bytes, chunk), c.expected) << c.name << ", chunks of " << chunk;
     }
 }
@@ -63,7 +66,8 @@ TEST(LineReader, SplitsLinesAndStopsAtTheEndOfData)
 TEST(LineReader, ReadsLinesLongerThanItsBlock)
 {
     const std::string longLine(1'000'003, 'n');
-    EXPECT_EQ(readAll(longLine + "\r\nshort\r\n", 1 << 20), (std::vector<std::string> { longLine, "short" }));
+    EXPECT_EQ(readAll(longLine + "\r\nshort\r\n", 1 << 20),
+        (std::vector<std::string> { longLine, "short" }));
 }
 
 TEST(LineReader, PassesReadErrorsOn)

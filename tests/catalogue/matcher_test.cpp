@@ -10,7 +10,8 @@ using namespace catalogue;
 
 TEST(MatchesSearch, FindsTheTextInNamesAndOptionallyInDescriptions)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* programName;
         const char* description;
@@ -45,7 +46,8 @@ TEST(MatchesSearch, FindsTheTextInNamesAndOptionallyInDescriptions)
 
 TEST(SearchTextFrom, AddsTheWindows1250FormOnlyWhereItDiffers)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::string utf8;
         std::optional<std::string> windows1250;
@@ -55,8 +57,12 @@ TEST(SearchTextFrom, AddsTheWindows1250FormOnlyWhereItDiffers)
         { "ASCII is one form", "edit", "edit", { "edit" } },
         { "empty text", "", "", { "" } },
         { "a-breve has two", "\xC4\x83sta", "\xE3sta", { "\xC4\x83sta", "\xE3sta" } },
-        { "s-comma has no Windows-1250 place", "\xC8\x99" "coala", std::nullopt,
-            { "\xC8\x99" "coala" } },
+        { "s-comma has no Windows-1250 place",
+            "\xC8\x99"
+            "coala",
+            std::nullopt,
+            { "\xC8\x99"
+              "coala" } },
     };
     for (const auto& c : cases)
         EXPECT_EQ(SearchTextFrom(c.utf8, c.windows1250).forms, c.forms) << c.name;
@@ -66,7 +72,10 @@ TEST(WithCedillas, TurnsTheCommaBelowLettersIntoTheCedillaOnes)
 {
     const std::pair<std::string, std::string> cases[] = {
         { "\xC8\x98\xC8\x99\xC8\x9A\xC8\x9B", "\xC5\x9E\xC5\x9F\xC5\xA2\xC5\xA3" },
-        { "\xC8\x99" "coal\xC4\x83", "\xC5\x9F" "coal\xC4\x83" },
+        { "\xC8\x99"
+          "coal\xC4\x83",
+            "\xC5\x9F"
+            "coal\xC4\x83" },
         { "edit", "edit" },
         { "", "" },
         { "\xC8\x97\xC8\x9C", "\xC8\x97\xC8\x9C" }, // the letters beside them stay
@@ -81,7 +90,8 @@ TEST(WithCedillas, TurnsTheCommaBelowLettersIntoTheCedillaOnes)
 // catalogue of either kind, in names and (with the flag) in descriptions.
 TEST(MatchesSearch, FindsTypedTextInUtf8AndWindows1250Catalogues)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         const char* typedUtf8;
         std::optional<std::string> typedWindows1250; // as the window encodes it
@@ -96,15 +106,47 @@ TEST(MatchesSearch, FindsTypedTextInUtf8AndWindows1250Catalogues)
             "C\xE2ntece", true, true },
         { "i-circumflex", "\xC3\xAEnceput", "\xEEnceput", "\xC3\xAEnceput", "\xEEnceput", true,
             true },
-        { "s-cedilla", "\xC5\x9F" "coal", "\xBA" "coal", "\xC5\x9F" "coal\xC4\x83",
-            "\xBA" "coal\xE3", true, true },
-        { "t-cedilla", "\xC5\xA3" "ar", "\xFE" "ar", "\xC5\xA3" "ar\xC4\x83", "\xFE" "ar\xE3",
+        { "s-cedilla",
+            "\xC5\x9F"
+            "coal",
+            "\xBA"
+            "coal",
+            "\xC5\x9F"
+            "coal\xC4\x83",
+            "\xBA"
+            "coal\xE3",
+            true, true },
+        { "t-cedilla",
+            "\xC5\xA3"
+            "ar",
+            "\xFE"
+            "ar",
+            "\xC5\xA3"
+            "ar\xC4\x83",
+            "\xFE"
+            "ar\xE3",
             true, true },
         // Windows-1250 has no comma-below letters: old catalogues hold the cedilla ones, which
         // the window makes the Windows-1250 form of.
-        { "s-comma", "\xC8\x99" "coal", "\xBA" "coal", "\xC8\x99" "coal\xC4\x83",
-            "\xBA" "coal\xE3", true, true },
-        { "t-comma", "\xC8\x9B" "ar", "\xFE" "ar", "\xC8\x9B" "ar\xC4\x83", "\xFE" "ar\xE3",
+        { "s-comma",
+            "\xC8\x99"
+            "coal",
+            "\xBA"
+            "coal",
+            "\xC8\x99"
+            "coal\xC4\x83",
+            "\xBA"
+            "coal\xE3",
+            true, true },
+        { "t-comma",
+            "\xC8\x9B"
+            "ar",
+            "\xFE"
+            "ar",
+            "\xC8\x9B"
+            "ar\xC4\x83",
+            "\xFE"
+            "ar\xE3",
             true, true },
         { "n-tilde, outside Windows-1250", "Espa\xC3\xB1ol", std::nullopt, "Espa\xC3\xB1ol",
             "Espa\xF1ol", true, false },

@@ -1,8 +1,8 @@
 #include "resultlist.h"
 
-#include "recordingview.h"
 #include "files.h"
 #include "ioerror.h"
+#include "recordingview.h"
 #include "tempdir.h"
 
 #include <gtest/gtest.h>
@@ -57,7 +57,8 @@ protected:
 TEST_F(ResultListTest, ListsMatchesInFileOrderUpToTheEmptyLine)
 {
     dir.write("lista.dat", kCatalogue);
-    struct Case {
+    struct Case
+    {
         const char* text;
         bool inDescriptions;
         Strings expected;
@@ -148,7 +149,8 @@ TEST_F(ResultListTest, StopsAtTheCapacityAndSaysSo)
             ? Strings { "message: " + std::string(ResultList::TooManyText) }
             : Strings {};
         EXPECT_EQ(view.shown, expected) << matches << " matches";
-        EXPECT_EQ(results.capacityReached(), matches > ResultList::Capacity) << matches << " matches";
+        EXPECT_EQ(results.capacityReached(), matches > ResultList::Capacity)
+            << matches << " matches";
     }
 }
 
@@ -211,12 +213,15 @@ TEST_F(ResultListTest, FileHeldOpenForWritingIsASharingViolation)
 TEST_F(ResultListTest, ReadErrorKeepsTheRowsFoundBeforeIt)
 {
     // Gives the first block of the file, then fails as a bad disk would.
-    struct FailingFiles : platform::Files {
+    struct FailingFiles : platform::Files
+    {
         std::string firstBlock;
         bool isRegularFile(const std::string&) const override { return true; }
-        std::unique_ptr<platform::ReadStream> openForSharedReading(const std::string&) const override
+        std::unique_ptr<platform::ReadStream> openForSharedReading(
+            const std::string&) const override
         {
-            struct Stream : platform::ReadStream {
+            struct Stream : platform::ReadStream
+            {
                 std::string bytes;
                 bool sent = false;
                 std::size_t read(char* buffer, std::size_t size) override
@@ -234,9 +239,11 @@ TEST_F(ResultListTest, ReadErrorKeepsTheRowsFoundBeforeIt)
             return stream;
         }
     } failing;
-    failing.firstBlock = line("03/2001", "EditorX", "Editor de texte") + line("05/2000", "xEDITy", "Alt");
+    failing.firstBlock
+        = line("03/2001", "EditorX", "Editor de texte") + line("05/2000", "xEDITy", "Alt");
 
-    EXPECT_THROW(results.search(failing, path, SearchText { { "edit" } }, false), platform::IoError);
+    EXPECT_THROW(
+        results.search(failing, path, SearchText { { "edit" } }, false), platform::IoError);
     EXPECT_EQ(view.rowsChangedCount, 1) << "the rows before the error are told once";
     EXPECT_EQ(view.items(), (Strings { "EditorX", "xEDITy" }));
     EXPECT_TRUE(view.shown.empty()) << "no not-found message after an error";

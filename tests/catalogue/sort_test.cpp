@@ -12,7 +12,8 @@ using namespace catalogue;
 
 namespace {
 
-struct Rows {
+struct Rows
+{
     std::vector<std::string> names, descriptions, cdCodes;
 
     explicit Rows(std::vector<std::string> n)

@@ -6,7 +6,8 @@ using namespace catalogue;
 
 TEST(SubString, ClampsLikeTheCatalogueRulesExpect)
 {
-    struct Case {
+    struct Case
+    {
         const char* name;
         std::ptrdiff_t start, count;
         const char* expected;

@@ -33,7 +33,12 @@ std::string line(const std::string& cd, const std::string& name, const std::stri
 const std::string kCatalogue = line("03/2001", "EditorX", "Editor de texte")
     + line("12-1999", "beta edit", "Arata imagini") + line("05/2000", "alpha edit", "Alt editor")
     + line("01/1998", "Alfa Edit", "Program vechi") + line("07/2002", "xEDITy", "Editor hex")
-    + line("09/2003", "Viewer", "Vede tot") + line("10/2003", "\xBA" "coala", "Jocuri \xBA" "colare");
+    + line("09/2003", "Viewer", "Vede tot")
+    + line("10/2003",
+        "\xBA"
+        "coala",
+        "Jocuri \xBA"
+        "colare");
 
 class Fixture
 {
@@ -44,15 +49,14 @@ public:
             dir.write("lista.dat", catalogue);
         window = std::make_unique<TMainRemote>(files, dir.file("lista.dat"), dialogs);
         // Checks every change of the list's model against the rules for models.
-        modelTester = std::make_unique<QAbstractItemModelTester>(list()->model(),
-            QAbstractItemModelTester::FailureReportingMode::QtTest);
+        modelTester = std::make_unique<QAbstractItemModelTester>(
+            list()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
         window->show();
         window->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
 
-    template <typename T>
-    T* get(const char* name) const
+    template <typename T> T* get(const char* name) const
     {
         auto* control = window->findChild<T*>(QLatin1String(name));
         if (!control)
@@ -164,7 +168,8 @@ void MainWindowTest::windowLooksAsDesigned()
         QVERIFY2(f.window->findChild<QWidget*>(name), name);
 
     // Tab goes round the controls in their designed order.
-    const QStringList order { "btnCauta", "DescCheck", "ListaProg", "btnSortare", "btnIesire", "TextCaut" };
+    const QStringList order { "btnCauta", "DescCheck", "ListaProg", "btnSortare", "btnIesire",
+        "TextCaut" };
     for (const QString& next : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), next);
@@ -215,17 +220,28 @@ void MainWindowTest::descriptionsWidenTheSearch()
 {
     Fixture f;
     // Typed s-cedilla, and the s-comma of today's keyboards, find the Windows-1250 s-cedilla.
-    for (const char* typed : { "\xC5\x9F" "col", "\xC8\x99" "col" }) {
+    for (const char* typed : { "\xC5\x9F"
+                               "col",
+             "\xC8\x99"
+             "col" }) {
         f.search(QString::fromUtf8(typed), true);
-        QCOMPARE(f.names(), QStringList { QString::fromUtf8("\xC5\x9F" "coala") });
+        QCOMPARE(f.names(),
+            QStringList { QString::fromUtf8("\xC5\x9F"
+                                            "coala") });
         f.clickRow(0);
-        QCOMPARE(f.description(), QString::fromUtf8("Jocuri \xC5\x9F" "colare"));
+        QCOMPARE(f.description(),
+            QString::fromUtf8("Jocuri \xC5\x9F"
+                              "colare"));
     }
     // The same letters in a UTF-8 catalogue.
-    Fixture utf8(line("03/2001", "Editor \xC4\x83sta", "Jocuri \xC8\x99" "colare"));
+    Fixture utf8(line("03/2001", "Editor \xC4\x83sta",
+        "Jocuri \xC8\x99"
+        "colare"));
     utf8.search(QString::fromUtf8("\xC4\x83sta"));
     QCOMPARE(utf8.names(), QStringList { QString::fromUtf8("Editor \xC4\x83sta") });
-    utf8.search(QString::fromUtf8("\xC8\x99" "col"), true);
+    utf8.search(QString::fromUtf8("\xC8\x99"
+                                  "col"),
+        true);
     QCOMPARE(utf8.names(), QStringList { QString::fromUtf8("Editor \xC4\x83sta") });
 
     f.search("tot");
@@ -244,30 +260,45 @@ void MainWindowTest::keysPressTheRightButton_data()
     const int none = Qt::NoModifier;
     const int alt = Qt::AltModifier;
     const int shift = Qt::ShiftModifier;
-    QTest::newRow("Enter in the edit searches") << "TextCaut" << int(Qt::Key_Return) << none << "search";
-    QTest::newRow("keypad Enter in the edit searches") << "TextCaut" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "search";
-    QTest::newRow("Shift+Enter does nothing") << "TextCaut" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "nothing";
-    QTest::newRow("Ctrl+Enter does nothing") << "ListaProg" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "nothing";
-    QTest::newRow("Enter on the check box searches") << "DescCheck" << int(Qt::Key_Return) << none << "search";
-    QTest::newRow("Enter in the list searches again") << "ListaProg" << int(Qt::Key_Return) << none << "search";
-    QTest::newRow("Enter on Cauta searches") << "btnCauta" << int(Qt::Key_Return) << none << "search";
-    QTest::newRow("Enter on Sortare sorts") << "btnSortare" << int(Qt::Key_Return) << none << "sort";
+    QTest::newRow("Enter in the edit searches")
+        << "TextCaut" << int(Qt::Key_Return) << none << "search";
+    QTest::newRow("keypad Enter in the edit searches")
+        << "TextCaut" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "search";
+    QTest::newRow("Shift+Enter does nothing")
+        << "TextCaut" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "nothing";
+    QTest::newRow("Ctrl+Enter does nothing")
+        << "ListaProg" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "nothing";
+    QTest::newRow("Enter on the check box searches")
+        << "DescCheck" << int(Qt::Key_Return) << none << "search";
+    QTest::newRow("Enter in the list searches again")
+        << "ListaProg" << int(Qt::Key_Return) << none << "search";
+    QTest::newRow("Enter on Cauta searches")
+        << "btnCauta" << int(Qt::Key_Return) << none << "search";
+    QTest::newRow("Enter on Sortare sorts")
+        << "btnSortare" << int(Qt::Key_Return) << none << "sort";
     QTest::newRow("Enter on Iesire exits") << "btnIesire" << int(Qt::Key_Return) << none << "exit";
-    QTest::newRow("Escape in the edit does nothing") << "TextCaut" << int(Qt::Key_Escape) << none << "nothing";
-    QTest::newRow("Escape on Iesire does nothing") << "btnIesire" << int(Qt::Key_Escape) << none << "nothing";
+    QTest::newRow("Escape in the edit does nothing")
+        << "TextCaut" << int(Qt::Key_Escape) << none << "nothing";
+    QTest::newRow("Escape on Iesire does nothing")
+        << "btnIesire" << int(Qt::Key_Escape) << none << "nothing";
     QTest::newRow("Alt+C searches") << "TextCaut" << int(Qt::Key_C) << alt << "search";
     QTest::newRow("Alt+S sorts") << "ListaProg" << int(Qt::Key_S) << alt << "sort";
     QTest::newRow("Alt+I exits") << "TextCaut" << int(Qt::Key_I) << alt << "exit";
     QTest::newRow("c on a button searches") << "btnSortare" << int(Qt::Key_C) << none << "search";
     QTest::newRow("s on the check box sorts") << "DescCheck" << int(Qt::Key_S) << none << "sort";
     QTest::newRow("i on a button exits") << "btnCauta" << int(Qt::Key_I) << none << "exit";
-    QTest::newRow("Shift+C on a button searches") << "btnSortare" << int(Qt::Key_C) << shift << "search";
-    QTest::newRow("Shift+S on the check box sorts") << "DescCheck" << int(Qt::Key_S) << shift << "sort";
+    QTest::newRow("Shift+C on a button searches")
+        << "btnSortare" << int(Qt::Key_C) << shift << "search";
+    QTest::newRow("Shift+S on the check box sorts")
+        << "DescCheck" << int(Qt::Key_S) << shift << "sort";
     QTest::newRow("Shift+I on Iesire exits") << "btnIesire" << int(Qt::Key_I) << shift << "exit";
-    QTest::newRow("Ctrl+S on a button does nothing") << "btnCauta" << int(Qt::Key_S) << int(Qt::ControlModifier) << "nothing";
+    QTest::newRow("Ctrl+S on a button does nothing")
+        << "btnCauta" << int(Qt::Key_S) << int(Qt::ControlModifier) << "nothing";
     QTest::newRow("s in the edit is typed") << "TextCaut" << int(Qt::Key_S) << none << "nothing";
-    QTest::newRow("Shift+S in the edit is typed") << "TextCaut" << int(Qt::Key_S) << shift << "nothing";
-    QTest::newRow("i in the list is type-ahead") << "ListaProg" << int(Qt::Key_I) << none << "nothing";
+    QTest::newRow("Shift+S in the edit is typed")
+        << "TextCaut" << int(Qt::Key_S) << shift << "nothing";
+    QTest::newRow("i in the list is type-ahead")
+        << "ListaProg" << int(Qt::Key_I) << none << "nothing";
     QTest::newRow("F1 does nothing") << "TextCaut" << int(Qt::Key_F1) << none << "nothing";
 }
 
@@ -375,8 +406,8 @@ void MainWindowTest::movementKeysLeaveOneRowSelected_data()
     const std::pair<const char*, int> keys[] = { { "Up", Qt::Key_Up }, { "Down", Qt::Key_Down },
         { "Left", Qt::Key_Left }, { "Right", Qt::Key_Right }, { "Home", Qt::Key_Home },
         { "End", Qt::Key_End }, { "PageUp", Qt::Key_PageUp }, { "PageDown", Qt::Key_PageDown } };
-    const char* starts[] = { "tab", "enter", "first", "middle", "last", "accessible select",
-        "accessible action" };
+    const char* starts[]
+        = { "tab", "enter", "first", "middle", "last", "accessible select", "accessible action" };
     // The list shows 19 rows of the 40; a page moves on by the rows shown less one.
     const int page = 18;
     for (const auto& [keyName, key] : keys) {
@@ -384,8 +415,8 @@ void MainWindowTest::movementKeysLeaveOneRowSelected_data()
             for (const int rows : { 1, 40 }) {
                 const int last = rows - 1;
                 const int middle = rows / 2;
-                const int from = start == "first" ? 0
-                    : start == "last"             ? last
+                const int from = start == "first"                     ? 0
+                    : start == "last"                                 ? last
                     : start.startsWith("access") || start == "middle" ? middle
                                                                       : -1;
                 int expected = 0;
@@ -419,14 +450,17 @@ void MainWindowTest::movementKeysLeaveOneRowSelected_data()
         }
     }
     // Shift and Ctrl neither extend nor leave the selection.
-    QTest::newRow("Shift+Down from middle") << int(Qt::Key_Down) << int(Qt::ShiftModifier)
-                                            << "middle" << "Prog" << 21;
-    QTest::newRow("Ctrl+Down from middle") << int(Qt::Key_Down) << int(Qt::ControlModifier)
-                                           << "middle" << "Prog" << 21;
+    QTest::newRow("Shift+Down from middle")
+        << int(Qt::Key_Down) << int(Qt::ShiftModifier) << "middle"
+        << "Prog" << 21;
+    QTest::newRow("Ctrl+Down from middle")
+        << int(Qt::Key_Down) << int(Qt::ControlModifier) << "middle"
+        << "Prog" << 21;
     QTest::newRow("Ctrl+End from tab") << int(Qt::Key_End) << int(Qt::ControlModifier) << "tab"
                                        << "Prog" << 39;
-    QTest::newRow("Ctrl+Space on middle") << int(Qt::Key_Space) << int(Qt::ControlModifier)
-                                          << "middle" << "Prog" << 20;
+    QTest::newRow("Ctrl+Space on middle")
+        << int(Qt::Key_Space) << int(Qt::ControlModifier) << "middle"
+        << "Prog" << 20;
     QTest::newRow("Ctrl+Space from tab") << int(Qt::Key_Space) << int(Qt::ControlModifier) << "tab"
                                          << "Prog" << -1;
 }
@@ -591,16 +625,19 @@ void MainWindowTest::missingAndNotFoundAreTold()
 void MainWindowTest::handlerErrorIsReportedAndTheProgramGoesOn()
 {
     // Fails the next search: at the opening (held by a writer), or after the first line.
-    struct FailingFiles : platform::Files {
+    struct FailingFiles : platform::Files
+    {
         enum class Failure { None, Locked, MidFile } failure = Failure::None;
-        std::unique_ptr<platform::ReadStream> openForSharedReading(const std::string& path) const override
+        std::unique_ptr<platform::ReadStream> openForSharedReading(
+            const std::string& path) const override
         {
             if (failure == Failure::Locked)
                 throw platform::IoError(32);
             auto file = Files::openForSharedReading(path);
             if (failure == Failure::None)
                 return file;
-            struct FirstLineOnly : platform::ReadStream {
+            struct FirstLineOnly : platform::ReadStream
+            {
                 std::unique_ptr<platform::ReadStream> file;
                 bool sent = false;
                 std::size_t read(char* buffer, std::size_t size) override

@@ -8,7 +8,8 @@
 class RecordingDialogs : public shell::Dialogs
 {
 public:
-    struct Shown {
+    struct Shown
+    {
         QString caption, text;
         Icon icon;
     };

@@ -28,7 +28,10 @@ long residentKiB()
 
 std::string randomCatalogue(std::mt19937& random)
 {
-    const char* names[] = { "Editor", "edit32", "Viewer", "\xBA" "coala", "Calc", "Zip", "" };
+    const char* names[] = { "Editor", "edit32", "Viewer",
+        "\xBA"
+        "coala",
+        "Calc", "Zip", "" };
     std::string catalogue;
     for (int i = static_cast<int>(random() % 300); i > 0; --i) {
         catalogue += "[" + std::to_string(1 + random() % 13) + "/2001]Util\t";
@@ -51,7 +54,9 @@ private slots:
 
 void SoakTest::manyRoundsKeepMemoryFlat()
 {
-    const int rounds = qEnvironmentVariableIsSet("SOAK_ROUNDS") ? qEnvironmentVariableIntValue("SOAK_ROUNDS") : 10000;
+    const int rounds = qEnvironmentVariableIsSet("SOAK_ROUNDS")
+        ? qEnvironmentVariableIntValue("SOAK_ROUNDS")
+        : 10000;
     TempDir dir;
     platform::Files files;
     RecordingDialogs dialogs("remote");

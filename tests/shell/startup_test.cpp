@@ -14,7 +14,8 @@
 
 namespace {
 
-struct FixedDrives : platform::DriveTypes {
+struct FixedDrives : platform::DriveTypes
+{
     platform::DriveType driveTypeOf(const std::string&) const override
     {
         return platform::DriveType::Fixed;
@@ -86,8 +87,7 @@ void StartupTest::startUpErrorsEndWithOneAndNoWindow_data()
     QTest::addColumn<bool>("pathFails");
     QTest::addColumn<QString>("reportStart");
     QTest::addColumn<QString>("reportEnd");
-    QTest::newRow("registry write fails") << false
-                                          << "Exception RegistryError in module remote at "
+    QTest::newRow("registry write fails") << false << "Exception RegistryError in module remote at "
                                           << "\nFailed to set data for 'Install Path'.";
     QTest::newRow("executable path unknown") << true << "Exception IoError in module ? at "
                                              << "\nFile not found.";

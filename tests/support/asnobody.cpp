@@ -8,7 +8,9 @@ int RunAsNobody(const std::function<int()>& work)
     const pid_t child = ::fork();
     if (child == 0) {
         constexpr uid_t nobody = 65534;
-        if (::getuid() == 0 && (::setresgid(nobody, nobody, nobody) != 0 || ::setresuid(nobody, nobody, nobody) != 0))
+        if (::getuid() == 0
+            && (::setresgid(nobody, nobody, nobody) != 0
+                || ::setresuid(nobody, nobody, nobody) != 0))
             ::_exit(100);
         ::_exit(work());
     }

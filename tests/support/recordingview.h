@@ -8,7 +8,8 @@
 
 // The window without a screen: records what the result list tells it, and stands in for the
 // user's selection. Tests and benchmarks drive the core through it as a window would.
-struct RecordingView : catalogue::ResultView {
+struct RecordingView : catalogue::ResultView
+{
     const catalogue::ResultList* rows = nullptr;
     std::optional<std::size_t> selected;
     std::vector<std::size_t> scrolledTo; // every scrollToTop since the rows last changed
@@ -35,7 +36,10 @@ struct RecordingView : catalogue::ResultView {
     void scrollToTop(std::size_t row) override { scrolledTo.push_back(row); }
     void showCdLabel(std::string_view text) override { cd = text; }
     void showDescription(std::string_view text) override { description = text; }
-    void showError(std::string_view text) override { shown.push_back("error: " + std::string(text)); }
+    void showError(std::string_view text) override
+    {
+        shown.push_back("error: " + std::string(text));
+    }
     void showMessage(std::string_view text) override
     {
         shown.push_back("message: " + std::string(text));
@@ -44,7 +48,8 @@ struct RecordingView : catalogue::ResultView {
 };
 
 // A result list with its recording view.
-struct RecordingWindow {
+struct RecordingWindow
+{
     RecordingView view;
     catalogue::ResultList results { view };
     RecordingWindow() { view.rows = &results; }
