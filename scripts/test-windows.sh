@@ -8,6 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+bash scripts/install-deps.sh
+
 jobs=$(nproc)
 root=$PWD
 wine=$root/scripts/wine.sh
@@ -55,14 +57,12 @@ for build in $x86 $x64; do
     for program in $build/tests/*/*_tests.exe; do
         check_pe "$program" $format "Windows CUI"
     done
-    if [[ -f $build/bin/remote.exe ]]; then
-        check_pe $build/bin/remote.exe $format "Windows GUI"
-        # The version resource holds its strings in UTF-16.
-        for expected in 0.99.4.1 0.99.2.1; do
-            strings -el $build/bin/remote.exe | grep -qx $expected \
-                || fail "$build/bin/remote.exe carries no version $expected"
-        done
-    fi
+    check_pe $build/bin/remote.exe $format "Windows GUI"
+    # The version resource holds its strings in UTF-16.
+    for expected in 0.99.4.1 0.99.2.1; do
+        strings -el $build/bin/remote.exe | grep -qx $expected \
+            || fail "$build/bin/remote.exe carries no version $expected"
+    done
 done
 phase_done "checking the executables"
 
@@ -80,10 +80,9 @@ WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 rm -rf "$work"
 mkdir -p "$work"
 
-version=$(sed -n 's/^project(korvex_remote VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
-# package ARCH VERSION PROGRAM ICON OUTPUT: a package as the msi target makes it (wixl takes its
-# sources relative to where it runs).
+# package ARCH VERSION PROGRAM ICON OUTPUT: a package as the msi target makes it, of another
+# version (wixl takes its sources relative to where it runs).
 package() {
     local program catalogue icon
     program=$(realpath --relative-to="$work" "$3")
@@ -93,28 +92,13 @@ package() {
         -D CatalogueFile="$catalogue" -D IconFile="$icon" -o "$5" "$root/packaging/windows/remote.wxs")
 }
 
-# The packages: the msi target's, or, while this tree has no Windows window yet, packages of a
-# stand-in program, which are installed and removed but never started.
-if [[ -f $x64/bin/remote.exe ]]; then
-    cmake --build $x86 --target msi
-    cmake --build $x64 --target msi
-    package_x86=$(ls $root/$x86/KORVEX-Remote-*-x86.msi)
-    package_x64=$(ls $root/$x64/KORVEX-Remote-*-x64.msi)
-    program_x86=$x86/bin/remote.exe
-    program_x64=$x64/bin/remote.exe
-    icon=winshell/remote.ico
-    starts=yes
-else
-    echo "test-windows: no remote.exe in this tree yet: the installers carry a stand-in program"
-    program_x86=$x86/tests/app/app_tests.exe
-    program_x64=$x64/tests/app/app_tests.exe
-    icon=$program_x64 # its bytes do not matter to the installer
-    package x86 "$version" $program_x86 $icon "$work/current-x86.msi"
-    package x64 "$version" $program_x64 $icon "$work/current-x64.msi"
-    package_x86=$work/current-x86.msi
-    package_x64=$work/current-x64.msi
-    starts=no
-fi
+cmake --build $x86 --target msi
+cmake --build $x64 --target msi
+package_x86=$(ls $root/$x86/KORVEX-Remote-*-x86.msi)
+package_x64=$(ls $root/$x64/KORVEX-Remote-*-x64.msi)
+program_x86=$x86/bin/remote.exe
+program_x64=$x64/bin/remote.exe
+icon=winshell/remote.ico
 # An earlier release, for the upgrade (Windows Installer compares the first three fields only).
 package x64 0.99.3.0 $program_x64 $icon "$work/earlier-x64.msi"
 
@@ -203,11 +187,9 @@ if msiexec /i "$work/earlier-x64.msi"; then
     fail "the earlier package installed over the later one"
 fi
 installed "$folder_x64" "$program_x64" 'HKLM\Software\Pellandor'
-if [[ $starts == yes ]]; then
-    start_once
-    path=$(install_path 'HKLM\Software\Pellandor')
-    [[ $path == 'C:\Program Files\KORVEX Remote\' ]] || fail "Install Path is '$path'"
-fi
+start_once
+path=$(install_path 'HKLM\Software\Pellandor')
+[[ $path == 'C:\Program Files\KORVEX Remote\' ]] || fail "Install Path is '$path'"
 msiexec /x "$package_x64" || fail "the package did not uninstall"
 nothing_left
 
