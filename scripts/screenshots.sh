@@ -17,18 +17,9 @@ command -v import >/dev/null || {
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)" --target remote
 
-work=$(mktemp -d)
-cleanup() {
-    [[ -n "${app:-}" ]] && kill "$app" 2>/dev/null || true
-    [[ -n "${xserver:-}" ]] && kill "$xserver" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xserver=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR=$work/runtime
+# shellcheck source=scripts/xvfb.sh
+source scripts/xvfb.sh
+start_xvfb 1600x1200x24
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 

@@ -5,20 +5,9 @@ program=$1
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-work=$(mktemp -d)
-cleanup() {
-    [[ -n "${app:-}" ]] && kill "$app" 2>/dev/null || true
-    [[ -n "${xserver:-}" ]] && kill "$xserver" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xserver=$!
-for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
-[[ -s "$work/display" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb 1024x768x24
 
 "$program" >"$work/app.log" 2>&1 &
 app=$!
