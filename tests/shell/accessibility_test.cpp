@@ -6,6 +6,7 @@
 #include "korvexremote.h"
 #include "recordingdialogs.h"
 #include "tempdir.h"
+#include "windowfixture.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -21,11 +22,6 @@ using shell::TMainRemote;
 
 namespace {
 
-std::string line(const std::string& cd, const std::string& name, const std::string& description)
-{
-    return "[" + cd + "]Util\t" + name + "\t" + description + "\t;\r\n";
-}
-
 // The longest CD label there is, and a description that fills most of its four lines.
 const std::string kCatalogue = line("09/2003", "EditorX", "Editor de texte")
     + line("12/1999", "Edit Pro",
@@ -34,47 +30,17 @@ const std::string kCatalogue = line("09/2003", "EditorX", "Editor de texte")
         "fisiere deodata, macrouri si comparare de fisiere")
     + line("05/2000", "Viewer", "Arata imagini");
 
-class Fixture
+class Fixture : public WindowFixture
 {
 public:
     Fixture()
+        : WindowFixture(kCatalogue)
     {
-        dir.write("lista.dat", kCatalogue);
-        window = std::make_unique<TMainRemote>(files, dir.file("lista.dat"), dialogs);
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
-    }
-
-    QWidget* get(const QString& name) const
-    {
-        auto* control
-            = name == window->objectName() ? window.get() : window->findChild<QWidget*>(name);
-        if (!control)
-            qFatal("no control %s", qPrintable(name));
-        return control;
     }
     QAccessibleInterface* accessible(const QString& name) const
     {
         return QAccessible::queryAccessibleInterface(get(name));
     }
-    QListView* list() const { return static_cast<QListView*>(get("ListaProg")); }
-
-    void search(const QString& text)
-    {
-        static_cast<QLineEdit*>(get("TextCaut"))->setText(text);
-        QTest::keyClick(get("TextCaut"), Qt::Key_Return);
-    }
-    void clickRow(int row)
-    {
-        const QRect cell = list()->visualRect(list()->model()->index(row, 0));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-
-    TempDir dir;
-    platform::Files files;
-    RecordingDialogs dialogs { "remote" };
-    std::unique_ptr<TMainRemote> window;
 };
 
 // The accessibility events delivered while it lives, in place of the bridge that would pass them
@@ -160,7 +126,6 @@ QString where(QRectF rect)
 {
     return QString("%1,%2 %3x%4").arg(rect.x()).arg(rect.y()).arg(rect.width()).arg(rect.height());
 }
-
 }
 
 class AccessibilityTest : public QObject

@@ -5,6 +5,7 @@
 #include "recordingdialogs.h"
 #include "tempdir.h"
 #include "typeahead.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QAccessible>
@@ -24,11 +25,6 @@ using shell::TMainRemote;
 
 namespace {
 
-std::string line(const std::string& cd, const std::string& name, const std::string& description)
-{
-    return "[" + cd + "]Util\t" + name + "\t" + description + "\t;\r\n";
-}
-
 // Names chosen so that a search for "e" lists them unsorted and type-ahead has prefixes to find.
 const std::string kCatalogue = line("03/2001", "EditorX", "Editor de texte")
     + line("12-1999", "beta edit", "Arata imagini") + line("05/2000", "alpha edit", "Alt editor")
@@ -40,58 +36,13 @@ const std::string kCatalogue = line("03/2001", "EditorX", "Editor de texte")
         "Jocuri \xBA"
         "colare");
 
-class Fixture
+class Fixture : public WindowFixture
 {
 public:
     explicit Fixture(const std::string& catalogue = kCatalogue)
+        : WindowFixture(catalogue)
     {
-        if (!catalogue.empty())
-            dir.write("lista.dat", catalogue);
-        window = std::make_unique<TMainRemote>(files, dir.file("lista.dat"), dialogs);
-        // Checks every change of the list's model against the rules for models.
-        modelTester = std::make_unique<QAbstractItemModelTester>(
-            list()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        window->show();
-        window->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
-
-    template <typename T> T* get(const char* name) const
-    {
-        auto* control = window->findChild<T*>(QLatin1String(name));
-        if (!control)
-            qFatal("no control %s", name);
-        return control;
-    }
-    ListBox* list() const { return get<ListBox>("ListaProg"); }
-    QLineEdit* edit() const { return get<QLineEdit>("TextCaut"); }
-    QString cd() const { return get<QLabel>("txtCD")->text(); }
-    QString description() const { return get<QLabel>("txtDescriere")->text(); }
-
-    QStringList names() const
-    {
-        QStringList shown;
-        for (int row = 0; row < list()->model()->rowCount(); ++row)
-            shown << list()->model()->index(row, 0).data().toString();
-        return shown;
-    }
-    void search(const QString& text, bool inDescriptions = false)
-    {
-        edit()->setText(text);
-        get<QCheckBox>("DescCheck")->setChecked(inDescriptions);
-        QTest::keyClick(edit(), Qt::Key_Return);
-    }
-    void clickRow(int row)
-    {
-        const QRect cell = list()->visualRect(list()->model()->index(row, 0));
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, cell.center());
-    }
-
-    TempDir dir;
-    platform::Files files;
-    RecordingDialogs dialogs { "remote" };
-    std::unique_ptr<TMainRemote> window;
-    std::unique_ptr<QAbstractItemModelTester> modelTester;
 };
 
 // Forty programs, each on the CD of its own year, so the details tell which row is shown.
@@ -121,7 +72,6 @@ void selectAccessibly(ListBox* list, int row, bool byAction)
 
 const QStringList kEditNames { "EditorX", "beta edit", "alpha edit", "Alfa Edit", "xEDITy" };
 const QStringList kEditSorted { "Alfa Edit", "EditorX", "alpha edit", "beta edit", "xEDITy" };
-
 }
 
 class MainWindowTest : public QObject
