@@ -70,14 +70,7 @@ notFound=$(timeout 10 xdotool search --sync --name '^remote$' | head -n 1) \
 xdotool windowfocus --sync "$notFound" key Return
 for _ in $(seq 50); do [[ -z "$(box)" ]] && break; sleep 0.1; done
 xdotool windowfocus --sync "$window" key alt+i
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "Alt+I did not close the program"
-set +e
-wait "$app"
-code=$?
-set -e
-app=
-[[ $code -eq 0 ]] || fail "exit code $code: $(cat "$work/app.log")"
+expect_clean_exit Alt+I
 value=$(tr -d '\0' <"$key/Install Path" 2>/dev/null) || fail "no value 'Install Path' in $key"
 [[ "$value" == "$folder" ]] || fail "'Install Path' holds '$value' instead of '$folder'"
 [[ "$(tail -c 1 "$key/Install Path" | od -An -tx1 | tr -d ' ')" == 00 ]] \

@@ -18,3 +18,20 @@ start_xvfb() {
     export DISPLAY=":$(cat "$work/display")" XDG_RUNTIME_DIR=$work/runtime
     unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 }
+
+# After the program in $app was asked to close (the first argument says how), waits up to 10 s for it to end and
+# fails unless it ended with exit code 0; its output is in $work/app.log.
+expect_clean_exit() {
+    for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$app" 2>/dev/null; then
+        echo "FAIL: $1 did not close the program" >&2
+        exit 1
+    fi
+    local code=0
+    wait "$app" || code=$?
+    app=
+    if [[ $code -ne 0 ]]; then
+        echo "FAIL: exit code $code: $(cat "$work/app.log")" >&2
+        exit 1
+    fi
+}

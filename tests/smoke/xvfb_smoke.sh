@@ -32,12 +32,5 @@ sleep 1
 kill -0 "$app" 2>/dev/null || fail "the program ended after a search: $(cat "$work/app.log")"
 
 xdotool key alt+i
-for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.1; done
-kill -0 "$app" 2>/dev/null && fail "Alt+I did not close the program"
-set +e
-wait "$app"
-code=$?
-set -e
-app=
-[[ $code -eq 0 ]] || fail "exit code $code: $(cat "$work/app.log")"
+expect_clean_exit Alt+I
 echo "smoke test passed: window, search and Alt+I"
