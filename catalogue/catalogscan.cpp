@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,12 +55,14 @@ const char* lineEnd(const char* at, const char* end)
 class BlockScanner
 {
 public:
-    // At most Marks::MaxForms forms: the caller scans line by line where there are more.
     BlockScanner(const Matcher& matcher, const MatchSink& sink)
         : m_matcher(matcher)
         , m_forms(matcher.forms())
         , m_sink(sink)
     {
+        // A typed text has at most two forms; more would not fit the marks.
+        if (m_forms.size() > Marks::MaxForms)
+            throw std::invalid_argument("A search text has at most two forms");
         m_marks.formCount = m_forms.size();
         for (std::size_t k = 0; k < m_forms.size(); ++k) {
             Marks::Form& form = m_marks.forms[k];
@@ -216,15 +219,22 @@ private:
 
 void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
 {
-    if (matcher.forms().size() > Marks::MaxForms)
-        return ScanCatalogueLineByLine(stream, matcher, sink);
+    ScanCatalogueWithBufferLimit(stream, matcher, sink, LargestLineBuffer);
+}
+
+void ScanCatalogueWithBufferLimit(platform::ReadStream& stream, const Matcher& matcher,
+    const MatchSink& sink, std::size_t bufferLimit)
+{
     BlockScanner scanner(matcher, sink);
     // Left uninitialised: every byte is read into before it is looked at.
-    std::size_t capacity = kBlockSize;
+    std::size_t capacity = std::min(kBlockSize, bufferLimit);
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
     std::size_t kept = 0; // bytes of an unfinished line carried over from the last read
     for (;;) {
         if (kept == capacity) { // a line longer than the buffer
+            // Checked before doubling: in a 32-bit process the doubled size could wrap around.
+            if (capacity > bufferLimit / 2)
+                throw std::length_error(std::string(LineTooLongText));
             auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
             std::memcpy(larger.get(), buffer.get(), kept);
             buffer = std::move(larger);

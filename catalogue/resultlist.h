@@ -33,7 +33,8 @@ public:
 
     // Rebuilds the rows from the catalogue at path with the entries that match. A missing file
     // and an empty result are told to the user; a read error propagates as IoError, after the
-    // view was told about the rows found before it.
+    // view was told about the rows found before it. An error of the view propagates too; the
+    // list and the view then hold no rows.
     void search(const platform::Files& files, const std::string& path, const SearchText& text,
         bool inDescriptions);
 
@@ -49,6 +50,10 @@ public:
     bool capacityReached() const { return m_capacityReached; }
 
 private:
+    void clearRows();
+    // Tells the view the rows changed; if it cannot show them, no rows are left on either side.
+    void publishRows();
+
     ResultView& m_view;
     std::vector<std::string> m_names; // the items of ListaProg
     std::vector<std::string> m_descriptions; // Descrieri

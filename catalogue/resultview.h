@@ -14,6 +14,7 @@ public:
     virtual ~ResultView() = default;
 
     // The rows were replaced or reordered: read them all again. No row is selected afterwards.
+    // When it fails (a list control out of memory), the list drops its rows and calls it again.
     virtual void rowsChanged() = 0;
     virtual void scrollToTop(std::size_t row) = 0;
     virtual void showCdLabel(std::string_view text) = 0;

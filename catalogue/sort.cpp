@@ -64,13 +64,20 @@ private:
     std::size_t m_front = 0;
 };
 
-// Puts row `from[i]` at position i.
-void permute(std::span<std::string> column, const std::vector<std::uint32_t>& from)
+// Puts row `from[i]` at position i in all three columns. Everything is allocated before the
+// first string moves, so running out of memory leaves the columns as they were, in step.
+void permute(std::span<std::string> names, std::span<std::string> descriptions,
+    std::span<std::string> cdCodes, const std::vector<std::uint32_t>& from)
 {
-    std::vector<std::string> moved(from.size());
-    for (std::size_t i = 0; i < from.size(); ++i)
-        moved[i] = std::move(column[from[i]]);
-    std::move(moved.begin(), moved.end(), column.begin());
+    std::vector<std::string> moved[3];
+    for (auto& column : moved)
+        column.resize(from.size());
+    const std::span<std::string> columns[3] = { names, descriptions, cdCodes };
+    for (std::size_t c = 0; c < 3; ++c) {
+        for (std::size_t i = 0; i < from.size(); ++i)
+            moved[c][i] = std::move(columns[c][from[i]]);
+        std::move(moved[c].begin(), moved[c].end(), columns[c].begin());
+    }
 }
 
 }
@@ -127,9 +134,7 @@ void SortResultList(std::span<std::string> names, std::span<std::string> descrip
         queue.turn(first - lastJoin);
         std::copy(queue.begin(), queue.end(), from.begin() + first);
     }
-    permute(names, from);
-    permute(descriptions, from);
-    permute(cdCodes, from);
+    permute(names, descriptions, cdCodes, from);
 }
 
 void SortResultListByExchange(std::span<std::string> names, std::span<std::string> descriptions,

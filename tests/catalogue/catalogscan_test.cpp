@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -52,8 +53,7 @@ void expectSameRows(const std::string& bytes, const SearchText& text, bool inDes
 
 // Files made of the bytes that decide the edge cases: tabs, CR, LF, the two cases of the search
 // letters, bytes above 127 (s-cedilla in Windows-1250 and UTF-8 among them) and NUL. The text
-// has one form, or two as a typed letter beyond ASCII has, and now and then more than the block
-// scan marks.
+// has one form, or two as a typed letter beyond ASCII has.
 TEST(ScanCatalogue, GivesExactlyTheRowsOfThePlainScan)
 {
     std::mt19937 random(12345);
@@ -71,7 +71,7 @@ TEST(ScanCatalogue, GivesExactlyTheRowsOfThePlainScan)
                                    : std::string(1, c);
             bytes = "x01/2001x" + lines;
         }
-        SearchText text { std::vector<std::string>(round % 97 == 0 ? 3 : 1 + random() % 2) };
+        SearchText text { std::vector<std::string>(1 + random() % 2) };
         std::string shown;
         for (std::string& form : text.forms) {
             form.resize(1 + random() % 3);
@@ -120,6 +120,40 @@ TEST(ScanCatalogue, HandlesLinesLongerThanItsBlocksAndStopsWhenAsked)
     EXPECT_EQ(scan(ScanCatalogue, bytes, edit, whole, 10001),
         scan(ScanCatalogueLineByLine, bytes, edit, whole, 10001));
     EXPECT_EQ(scan(ScanCatalogue, bytes, edit, whole, 10001).size(), 10001u);
+}
+
+TEST(ScanCatalogue, LineBeyondTheBufferLimitIsAnErrorAfterTheRowsBeforeIt)
+{
+    constexpr std::size_t limit = 4096;
+    const auto lineOf = [](std::size_t nameSize) {
+        return "[03/2001]Util\tEdit" + std::string(nameSize, 'n') + "\td\t;\r\n";
+    };
+    const std::string bytes = lineOf(1) + lineOf(3000) + lineOf(5000) + lineOf(2);
+    for (const std::size_t chunk : { std::size_t(1000), SIZE_MAX }) {
+        ChunkedStream stream(bytes, [chunk] { return chunk; });
+        std::vector<std::size_t> found;
+        try {
+            ScanCatalogueWithBufferLimit(
+                stream, Matcher({ { "edit" } }, false),
+                [&](TCatalogEntry&& e) {
+                found.push_back(e.Name.size());
+                return true;
+                },
+                limit);
+            ADD_FAILURE() << "a line longer than the limit went through";
+        } catch (const std::length_error& error) {
+            EXPECT_EQ(error.what(), LineTooLongText);
+        }
+        EXPECT_EQ(found, (std::vector<std::size_t> { 5, 3004 })) << "reads of " << chunk;
+    }
+}
+
+TEST(ScanCatalogue, RefusesMoreFormsThanATypedTextHas)
+{
+    ChunkedStream stream("[03/2001]Util\tEdit\td\t;\r\n", whole);
+    EXPECT_THROW(ScanCatalogue(stream, Matcher({ { "a", "b", "c" } }, false),
+                     [](TCatalogEntry&&) { return true; }),
+        std::invalid_argument);
 }
 
 TEST(ScanCatalogue, StopsAtTheFirstEmptyLineWhereverItFalls)

@@ -1,5 +1,6 @@
 #include "resultlist.h"
 
+#include "cdlabel.h"
 #include "files.h"
 #include "ioerror.h"
 #include "recordingview.h"
@@ -7,8 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <new>
+#include <optional>
+#include <stdexcept>
 #ifndef _WIN32
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -16,6 +21,61 @@
 #endif
 
 using namespace catalogue;
+
+namespace {
+// When set, the allocation after this many more fails as a full memory would.
+std::optional<long> g_allocationsBeforeFailure;
+
+void* allocate(std::size_t size)
+{
+    if (g_allocationsBeforeFailure && (*g_allocationsBeforeFailure)-- == 0) {
+        g_allocationsBeforeFailure.reset();
+        throw std::bad_alloc();
+    }
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
+}
+
+// Every form of new and delete that the library's containers and algorithms use, so that all of
+// them meet the same malloc and free.
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    try {
+        return allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept
+{
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept
+{
+    std::free(memory);
+}
 
 namespace {
 
@@ -250,4 +310,187 @@ TEST_F(ResultListTest, ReadErrorKeepsTheRowsFoundBeforeIt)
     EXPECT_TRUE(view.scrolledTo.empty()) << "no scrolling after an error";
     select(1);
     EXPECT_EQ(view.cd, "Mai 2000");
+}
+
+namespace {
+
+// Each row's description is "d:" and its name, and its CD code gives the month of its number.
+// The names are too long to live inside a string, so each row allocates.
+const std::string kNumberedName = "Editor cu numarul ";
+std::string numberedCatalogue(std::size_t rows)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i < rows; ++i) {
+        const std::string name = kNumberedName + std::to_string(i);
+        bytes += line("0" + std::to_string(1 + i % 9) + "/2001", name, "d:" + name);
+    }
+    return bytes;
+}
+
+// Each row's details belong to its name.
+void expectRowsInStep(RecordingView& view, ResultList& results, const std::string& what)
+{
+    for (std::size_t row = 0; row < results.size(); ++row) {
+        view.selected = row;
+        results.showSelected();
+        ASSERT_EQ(view.description, "d:" + results.name(row)) << what << ", row " << row;
+        const auto number = std::stoul(results.name(row).substr(kNumberedName.size()));
+        ASSERT_EQ(view.cd, FormatCdLabel("0" + std::to_string(1 + number % 9) + "/2001"))
+            << what << ", row " << row;
+    }
+}
+
+// A view that fails once, at the n-th call of one of its operations, as a list control out of
+// memory does. A failing rowsChanged shows no rows, as the window's list box then does.
+struct FailingView : RecordingView
+{
+    std::string failIn;
+    int callsBeforeFailure = 0;
+    std::size_t shownRows = 0;
+
+    void call(const char* operation) const
+    {
+        auto& self = const_cast<FailingView&>(*this);
+        if (self.failIn == operation && self.callsBeforeFailure-- == 0) {
+            self.failIn.clear();
+            throw std::runtime_error(std::string("view failed in ") + operation);
+        }
+    }
+    void rowsChanged() override
+    {
+        shownRows = 0;
+        call("rowsChanged");
+        RecordingView::rowsChanged();
+        shownRows = rows->size();
+    }
+    void scrollToTop(std::size_t row) override
+    {
+        call("scrollToTop");
+        RecordingView::scrollToTop(row);
+    }
+    void showCdLabel(std::string_view text) override
+    {
+        call("showCdLabel");
+        RecordingView::showCdLabel(text);
+    }
+    void showDescription(std::string_view text) override
+    {
+        call("showDescription");
+        RecordingView::showDescription(text);
+    }
+    void showError(std::string_view text) override
+    {
+        call("showError");
+        RecordingView::showError(text);
+    }
+    void showMessage(std::string_view text) override
+    {
+        call("showMessage");
+        RecordingView::showMessage(text);
+    }
+    std::optional<std::size_t> selectedRow() const override
+    {
+        call("selectedRow");
+        return RecordingView::selectedRow();
+    }
+};
+
+}
+
+TEST(ResultListErrors, AViewThatFailsAnywhereStopsTheHandlerAndLeavesTheRowsInStep)
+{
+    TempDir dir;
+    const std::string path = dir.file("lista.dat");
+    dir.write("lista.dat", numberedCatalogue(40));
+    const platform::Files files;
+    struct Action
+    {
+        const char* name;
+        void (*run)(ResultList&, const platform::Files&, const std::string&);
+    };
+    const Action actions[] = {
+        { "search",
+            [](ResultList& r, const platform::Files& f,
+                const std::string& p) { r.search(f, p, SearchText { { "edit" } }, false); } },
+        { "search finding nothing",
+            [](ResultList& r, const platform::Files& f,
+                const std::string& p) { r.search(f, p, SearchText { { "none" } }, false); } },
+        { "search without a catalogue",
+            [](ResultList& r, const platform::Files& f,
+                const std::string&
+                    p) { r.search(f, p + ".missing", SearchText { { "edit" } }, false); } },
+        { "sort", [](ResultList& r, const platform::Files&, const std::string&) { r.sort(); } },
+        { "details",
+            [](ResultList& r, const platform::Files&, const std::string&) { r.showSelected(); } },
+    };
+    for (const char* operation : { "rowsChanged", "scrollToTop", "showCdLabel", "showDescription",
+             "showError", "showMessage", "selectedRow" }) {
+        for (const auto& action : actions) {
+            FailingView view;
+            ResultList results(view);
+            view.rows = &results;
+            results.search(files, path, SearchText { { "edit" } }, false);
+            view.selected = 3;
+            const std::string what = std::string(action.name) + ", " + operation + " failing";
+            view.failIn = operation;
+            try {
+                action.run(results, files, path);
+            } catch (const std::runtime_error& error) {
+                EXPECT_EQ(error.what(), "view failed in " + std::string(operation)) << what;
+            }
+            view.failIn.clear();
+            EXPECT_EQ(view.shownRows, results.size()) << what << ": the view shows the list";
+            expectRowsInStep(view, results, what);
+        }
+    }
+}
+
+TEST(ResultListErrors, RunningOutOfMemoryAnywhereLeavesTheColumnsInStep)
+{
+    TempDir dir;
+    const std::string path = dir.file("lista.dat");
+    dir.write("lista.dat", numberedCatalogue(300));
+    const platform::Files files;
+    for (const bool sorting : { false, true }) {
+        for (long before = 0;; ++before) {
+            RecordingWindow window;
+            if (sorting)
+                window.results.search(files, path, SearchText { { "edit" } }, false);
+            const std::string what = std::string(sorting ? "sort" : "search") + ", allocation "
+                + std::to_string(before) + " failing";
+            g_allocationsBeforeFailure = before;
+            try {
+                if (sorting)
+                    window.results.sort();
+                else
+                    window.results.search(files, path, SearchText { { "edit" } }, false);
+            } catch (const std::bad_alloc&) {
+            }
+            const bool failedOne = !g_allocationsBeforeFailure;
+            g_allocationsBeforeFailure.reset();
+            expectRowsInStep(window.view, window.results, what);
+            if (HasFailure() || !failedOne)
+                break; // every allocation of the action has failed once
+        }
+    }
+}
+
+TEST(ResultListErrors, AReadErrorWinsOverAViewFailingAfterIt)
+{
+    struct FailingFiles : platform::Files
+    {
+        bool isRegularFile(const std::string&) const override { return true; }
+        std::unique_ptr<platform::ReadStream> openForSharedReading(
+            const std::string&) const override
+        {
+            throw platform::IoError(30);
+        }
+    } failing;
+    FailingView view;
+    ResultList results(view);
+    view.rows = &results;
+    view.failIn = "rowsChanged";
+    EXPECT_THROW(
+        results.search(failing, "lista.dat", SearchText { { "edit" } }, false), platform::IoError);
+    EXPECT_EQ(view.shownRows, 0u);
 }
