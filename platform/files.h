@@ -19,9 +19,12 @@ public:
     virtual bool isRegularFile(const std::string& path) const;
 
     // Opens for reading only. A file that another process holds open for writing is refused
-    // with a sharing violation (IoError 32), as readers of the catalogue have always seen it.
-    // Where the system cannot tell that at opening, a read from a file that has changed since it
-    // was opened fails the same way, so a half-written file is never taken for a whole one.
+    // with a sharing violation (IoError 32), as readers of the catalogue have always seen it,
+    // wherever the system can tell: always on Windows; on Linux when the reader owns the file.
+    // Whoever reads, a read from a file that has changed since it was opened (size,
+    // modification or change time) fails the same way, and what was read before stands.
+    // Not told on Linux to a reader who does not own the file: a writer that holds it open but
+    // writes nothing while it is read. What that writer wrote so far is read as the whole file.
     virtual std::unique_ptr<ReadStream> openForSharedReading(const std::string& path) const;
 };
 

@@ -21,13 +21,19 @@ struct stat statusOf(int fd)
     return info;
 }
 
-// A writer that appends, truncates or rewrites the file moves its size or its modification time.
-// (The inode cannot change under an open descriptor: a file renamed over ours leaves the old one
-// to be read whole.)
+bool sameTime(const timespec& a, const timespec& b)
+{
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// A writer that appends, truncates or rewrites the file moves its size, its modification time,
+// and its change time, which no one can set back (a writer that restores the modification time
+// moves it too). The inode cannot change under an open descriptor: a file renamed over ours
+// leaves the old one to be read whole.
 bool sameContents(const struct stat& a, const struct stat& b)
 {
-    return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec
-        && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+    return a.st_size == b.st_size && sameTime(a.st_mtim, b.st_mtim)
+        && sameTime(a.st_ctim, b.st_ctim);
 }
 
 class FileStream : public ReadStream
@@ -73,7 +79,8 @@ private:
 
 // Linux has no share modes. A read lease can only be taken while nobody has the file open for
 // writing, so trying one (and dropping it at once) tells whether a writer holds it. Where a lease
-// cannot be taken at all (not the owner, a file system without leases), this tells nothing.
+// cannot be taken at all (not the owner, a file system without leases), this tells nothing, and
+// nothing else open to such a reader does: another user's open files are hidden from it.
 //
 // While the lease is held, a writer opening the file makes the kernel send SIGIO to this process,
 // and SIGIO's default action ends it. SIGIO is ignored for just these two calls: an ignored

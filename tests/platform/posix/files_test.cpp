@@ -111,6 +111,15 @@ TEST(Files, CatalogueWrittenToWhileItIsReadIsASharingViolation)
             ::abort();
     };
     const Change rewritten = [](const std::string& path) { writeAt(path, 0, "x03/2001xNew"); };
+    // As a copy that keeps the times does: the same size, the old modification time put back.
+    const Change rewrittenWithItsOldTime = [](const std::string& path) {
+        struct stat before = {};
+        ::stat(path.c_str(), &before);
+        writeAt(path, 0, "x03/2001xNew");
+        const timespec times[2] = { before.st_atim, before.st_mtim };
+        if (::utimensat(AT_FDCWD, path.c_str(), times, 0) != 0)
+            ::abort();
+    };
     // The owner (root here) can take the read lease; any other user cannot, and only sees the
     // file change.
     const struct
@@ -126,7 +135,10 @@ TEST(Files, CatalogueWrittenToWhileItIsReadIsASharingViolation)
         { "owner, appended to", true, false, appended, StoppedAfterFirstChunk },
         { "owner, truncated", true, false, truncated, StoppedAfterFirstChunk },
         { "owner, rewritten in place", true, false, rewritten, StoppedAfterFirstChunk },
+        { "owner, rewritten with its old time", true, false, rewrittenWithItsOldTime,
+            StoppedAfterFirstChunk },
         { "other user, untouched", false, false, untouched, ReadWhole },
+        // Told to no one but the owner: another user's open files are hidden from this reader.
         { "other user, held open but untouched", false, true, untouched, ReadWhole },
         { "other user, appended to", false, false, appended, StoppedAfterFirstChunk },
         { "other user, truncated", false, false, truncated, StoppedAfterFirstChunk },
