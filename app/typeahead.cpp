@@ -2,33 +2,27 @@
 
 #include "resultlist.h"
 #include "searchtext.h"
-#include "stringops.h"
 
 namespace app {
 
-namespace {
-
-bool beginsWith(std::string_view name, std::string_view prefix)
+TypeAhead::TypeAhead(FoldCase foldCase)
+    : m_foldCase(std::move(foldCase))
 {
-    return name.size() >= prefix.size()
-        && catalogue::AsciiLower(name.substr(0, prefix.size())) == catalogue::AsciiLower(prefix);
-}
-
 }
 
 void TypeAhead::startOrGoOn(std::int64_t timeMs)
 {
-    if (!m_lastKeyMs || timeMs - *m_lastKeyMs >= IntervalMs)
+    // A key time before the last one (a clock that wrapped around) starts over too.
+    if (!m_lastKeyMs || timeMs - *m_lastKeyMs >= IntervalMs || timeMs < *m_lastKeyMs)
         m_typed.clear();
     m_lastKeyMs = timeMs;
 }
 
-std::optional<std::size_t> TypeAhead::type(std::string_view utf8,
-    const std::optional<std::string>& windows1250, std::int64_t timeMs,
-    const catalogue::ResultList& rows)
+std::optional<std::size_t> TypeAhead::type(
+    std::string_view utf8, std::int64_t timeMs, const catalogue::ResultList& rows)
 {
     startOrGoOn(timeMs);
-    m_typed.push_back({ std::string(utf8), windows1250 });
+    m_typed.emplace_back(utf8);
     return firstMatch(rows);
 }
 
@@ -43,23 +37,22 @@ std::optional<std::size_t> TypeAhead::backspace(
     return 0;
 }
 
+// Catalogues of the CD era hold the cedilla where keyboards type the comma below, so the two
+// count as the same letter, as they do in a search.
+std::string TypeAhead::folded(std::string_view bytes) const
+{
+    return catalogue::WithCedillas(m_foldCase(bytes));
+}
+
 std::optional<std::size_t> TypeAhead::firstMatch(const catalogue::ResultList& rows) const
 {
-    std::string utf8;
-    std::optional<std::string> windows1250 = std::string();
-    for (const Typed& typed : m_typed) {
-        utf8 += typed.utf8;
-        if (windows1250 && typed.windows1250)
-            *windows1250 += *typed.windows1250;
-        else
-            windows1250.reset();
-    }
-    const catalogue::SearchText typed = catalogue::SearchTextFrom(utf8, windows1250);
+    std::string typed;
+    for (const std::string& character : m_typed)
+        typed += character;
+    const std::string prefix = folded(typed);
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        for (const std::string& form : typed.forms) {
-            if (beginsWith(rows.name(row), form))
-                return row;
-        }
+        if (folded(rows.name(row)).starts_with(prefix))
+            return row;
     }
     return std::nullopt;
 }

@@ -7,6 +7,8 @@
 #include "files.h"
 #include "korvexremote.h"
 #include "recordingview.h"
+#include "textcodec.h"
+#include "typeahead.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -84,6 +86,19 @@ void coreSort(benchmark::State& state)
     }
 }
 
+// A typed letter that no name begins with, in a full list: type-ahead folds the case of every
+// name, as Qt folds it, for each key.
+void typeAheadMiss(benchmark::State& state)
+{
+    RecordingWindow core;
+    core.results.search(platform::Files(), g_catalogue, { { kCommonText } }, false);
+    app::TypeAhead typeAhead(shell::CaseFolded);
+    std::int64_t atMs = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(typeAhead.type("\xE6\x97\xA5", atMs += 1000, core.results));
+    state.counters["rows"] = static_cast<double>(core.results.size());
+}
+
 }
 
 int main(int argc, char* argv[])
@@ -101,6 +116,8 @@ int main(int argc, char* argv[])
     benchmark::RegisterBenchmark("core/search", coreSearch)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("window/SortClick", sortClick)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("core/sort", coreSort)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("window/typeAheadMiss", typeAheadMiss)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }

@@ -18,7 +18,7 @@ Dialogs::Dialogs(QString applicationTitle)
 
 void Dialogs::showError(std::string_view text)
 {
-    show(QStringLiteral("Error"), DisplayText(text), Icon::Stop);
+    show(DisplayText(app::ErrorCaption), DisplayText(text), Icon::Stop);
 }
 
 void Dialogs::showMessage(std::string_view text)
@@ -37,7 +37,7 @@ void Dialogs::runReportingErrors(const std::function<void()>& handler)
 
 void Dialogs::showApplicationError(std::string_view text)
 {
-    show(QStringLiteral("Application Error"), DisplayText(text), Icon::Stop);
+    show(DisplayText(app::ApplicationErrorCaption), DisplayText(text), Icon::Stop);
 }
 
 void Dialogs::show(const QString& caption, const QString& text, Icon icon)

@@ -14,12 +14,12 @@ ListBox::ListBox(const catalogue::ResultList& rows, QWidget* parent)
     : QListView(parent)
     , m_rows(rows)
     , m_names(rows)
+    , m_typeAhead(CaseFolded)
 {
     setModel(&m_names);
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_clock.start();
     // A model reset clears the selection without this signal, so only the user's own changes
     // (mouse, keys, type-ahead, an accessibility client) arrive here.
     connect(
@@ -108,11 +108,14 @@ std::optional<int> ListBox::movedRow(int key) const
     }
 }
 
-void ListBox::typeAhead(const QString& typed)
+void ListBox::typeAhead(const QString& typed, ulong timestamp)
 {
-    const auto row = typed.isEmpty() ? m_typeAhead.backspace(m_clock.elapsed(), m_rows)
-                                     : m_typeAhead.type(typed.toUtf8().toStdString(),
-                                         Windows1250Form(typed), m_clock.elapsed(), m_rows);
+    // The key's own time: keys typed while a long search ran arrive together, but were typed
+    // apart.
+    const auto timeMs = static_cast<std::int64_t>(timestamp);
+    const auto row = typed.isEmpty()
+        ? m_typeAhead.backspace(timeMs, m_rows)
+        : m_typeAhead.type(typed.toUtf8().toStdString(), timeMs, m_rows);
     if (row)
         selectByUser(static_cast<int>(*row), true);
 }
@@ -123,11 +126,11 @@ void ListBox::keyPressEvent(QKeyEvent* event)
     const bool commandKey = modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const QString text = event->text();
     if (!commandKey && event->key() == Qt::Key_Backspace) {
-        typeAhead({});
+        typeAhead({}, event->timestamp());
         return;
     }
     if (!commandKey && !text.isEmpty() && text.at(0).isPrint()) {
-        typeAhead(text);
+        typeAhead(text, event->timestamp());
         return;
     }
     // One selected row, whatever Shift or Ctrl say: they extend or leave selections in lists

@@ -3,7 +3,6 @@
 #include "namemodel.h"
 #include "typeahead.h"
 
-#include <QElapsedTimer>
 #include <QListView>
 
 #include <cstddef>
@@ -45,7 +44,8 @@ private:
     void keepOneSelected(const QItemSelection& selected, const QItemSelection& deselected);
     // The row a movement key leads to, or nothing when the key is not one.
     std::optional<int> movedRow(int key) const;
-    void typeAhead(const QString& typed);
+    // typed is empty for Backspace; timestamp is the key's, in milliseconds.
+    void typeAhead(const QString& typed, ulong timestamp);
     // Selects row; the click event follows the change, and with alsoWhenSelected also a
     // selection of the row that is selected already.
     void selectByUser(int row, bool alsoWhenSelected);
@@ -53,7 +53,6 @@ private:
     const catalogue::ResultList& m_rows;
     NameModel m_names;
     app::TypeAhead m_typeAhead;
-    QElapsedTimer m_clock;
 };
 
 }

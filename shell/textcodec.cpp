@@ -1,31 +1,18 @@
 #include "textcodec.h"
 
+#include "displaytext.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
 namespace shell {
 
 namespace {
+
 constexpr auto kLegacyCodePage = "windows-1250";
-}
 
-QString DisplayText(std::string_view bytes)
-{
-    // Opening a decoder costs far more than decoding a name, and the list decodes thousands;
-    // the window lives on one thread, so one decoder of each kind serves them all. The legacy
-    // one is opened at its first use: it loads the ICU converter tables, which a start-up with
-    // plain text (the application title) need not wait for.
-    static QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    utf8.resetState();
-    QString text = utf8(view);
-    if (!utf8.hasError())
-        return text;
-    static QStringDecoder legacy(kLegacyCodePage, QStringDecoder::Flag::Stateless);
-    legacy.resetState();
-    return legacy(view);
-}
-
+// What the user typed as a Windows-1250 catalogue would hold it (the comma-below letters with
+// the cedilla), or nothing when some character has no place there.
 std::optional<std::string> Windows1250Form(const QString& typed)
 {
     QStringEncoder legacy(kLegacyCodePage);
@@ -34,6 +21,27 @@ std::optional<std::string> Windows1250Form(const QString& typed)
     if (legacy.hasError())
         return std::nullopt;
     return bytes.toStdString();
+}
+
+}
+
+QString DisplayText(std::string_view bytes)
+{
+    const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    if (app::DisplayEncoding(bytes) == app::TextEncoding::Utf8)
+        return QString::fromUtf8(view);
+    // Opening a decoder costs far more than decoding a name, and the list decodes thousands;
+    // the window lives on one thread, so one decoder serves them all. It is opened at its first
+    // use: it loads the ICU converter tables, which a start-up with plain text (the application
+    // title) need not wait for.
+    static QStringDecoder legacy(kLegacyCodePage, QStringDecoder::Flag::Stateless);
+    legacy.resetState();
+    return legacy(view);
+}
+
+std::string CaseFolded(std::string_view bytes)
+{
+    return DisplayText(bytes).toCaseFolded().toStdString();
 }
 
 catalogue::SearchText CatalogueSearchText(const QString& text)

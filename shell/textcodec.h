@@ -11,13 +11,11 @@
 // The catalogue is bytes; the screen is Unicode. These two are the only crossings.
 namespace shell {
 
-// Valid UTF-8 shows as UTF-8; anything else is taken as the Central European ANSI code page
-// (Windows-1250) that catalogues of the CD era were written in.
+// Catalogue bytes as the screen shows them, by the display rule.
 QString DisplayText(std::string_view bytes);
 
-// What the user typed as a Windows-1250 catalogue would hold it (the comma-below letters with
-// the cedilla), or nothing when some character has no place there.
-std::optional<std::string> Windows1250Form(const QString& typed);
+// The text bytes show, case folded by Qt's rules, in UTF-8: type-ahead's comparison.
+std::string CaseFolded(std::string_view bytes);
 
 // What the user typed, as the byte forms the catalogue is searched for: UTF-8 and, where it
 // exists and differs, Windows-1250.

@@ -21,7 +21,7 @@ Dialogs::Dialogs(std::wstring applicationTitle)
 
 void Dialogs::showError(HWND owner, std::string_view text) const
 {
-    show(owner, L"Error", DisplayText(text), MB_ICONSTOP);
+    show(owner, DisplayText(app::ErrorCaption), DisplayText(text), MB_ICONSTOP);
 }
 
 void Dialogs::showMessage(HWND owner, std::string_view text) const
@@ -37,7 +37,8 @@ void Dialogs::showErrorReport(HWND owner, std::string_view errorText) const
 void Dialogs::showApplicationError(std::string_view text)
 {
     // No window of ours is up yet, so the box holds back the whole program instead.
-    show(nullptr, L"Application Error", AnsiText(text), MB_ICONSTOP | MB_TASKMODAL);
+    show(nullptr, DisplayText(app::ApplicationErrorCaption), AnsiText(text),
+        MB_ICONSTOP | MB_TASKMODAL);
 }
 
 }

@@ -44,6 +44,7 @@ bool isTypedText(WPARAM unit)
 ListBox::ListBox(HWND control, const catalogue::ResultList& rows)
     : m_control(control)
     , m_rows(rows)
+    , m_typeAhead(CaseFolded)
 {
     SetWindowSubclass(m_control, SubclassProc, 0, 0);
 }
@@ -96,8 +97,7 @@ std::optional<std::size_t> ListBox::typeAhead(wchar_t unit)
         typed += m_highSurrogate;
     typed += unit;
     m_highSurrogate = 0;
-    const TypedText text = TypedTextOf(typed);
-    return m_typeAhead.type(text.utf8, text.windows1250, now, m_rows);
+    return m_typeAhead.type(TypedTextOf(typed).utf8, now, m_rows);
 }
 
 void ListBox::select(std::size_t row)

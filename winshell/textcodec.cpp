@@ -1,5 +1,6 @@
 #include "textcodec.h"
 
+#include "displaytext.h"
 #include "searchtext.h"
 
 #include <windows.h>
@@ -53,10 +54,18 @@ std::optional<std::string> encoded(UINT codePage, DWORD flags, std::wstring_view
 
 std::wstring DisplayText(std::string_view bytes)
 {
-    if (auto text = decoded(CP_UTF8, MB_ERR_INVALID_CHARS, bytes))
-        return std::move(*text);
-    // Without the error flag every byte gets a character, so this cannot fail.
-    return decoded(kLegacyCodePage, 0, bytes).value_or(std::wstring());
+    const UINT codePage
+        = app::DisplayEncoding(bytes) == app::TextEncoding::Utf8 ? CP_UTF8 : kLegacyCodePage;
+    return decoded(codePage, 0, bytes).value_or(std::wstring());
+}
+
+std::string CaseFolded(std::string_view bytes)
+{
+    std::wstring text = DisplayText(bytes);
+    // Windows' own lower case, the mapping its case-insensitive comparisons use.
+    if (!text.empty())
+        CharLowerBuffW(text.data(), static_cast<DWORD>(clampedSize(text.size())));
+    return encoded(CP_UTF8, 0, text).value_or(std::string());
 }
 
 std::wstring AnsiText(std::string_view bytes)

@@ -7,10 +7,12 @@
 // The catalogue is bytes; the controls are Unicode. These are the only crossings.
 namespace winshell {
 
-// Valid UTF-8 shows as UTF-8; anything else is taken as the Central European ANSI code page
-// (Windows-1250) that catalogues of the CD era were written in, whatever the system's own code
+// Catalogue bytes as the controls show them, by the display rule, whatever the system's own code
 // page is.
 std::wstring DisplayText(std::string_view bytes);
+
+// The text bytes show, in Windows' lower case, in UTF-8: type-ahead's comparison.
+std::string CaseFolded(std::string_view bytes);
 
 // Text in the system's ANSI code page, such as the executable's path from GetModuleFileNameA.
 std::wstring AnsiText(std::string_view bytes);

@@ -1,4 +1,5 @@
 #include "applicationtitle.h"
+#include "displaytext.h"
 #include "drivetype.h"
 #include "errorreport.h"
 #include "files.h"
@@ -6,6 +7,7 @@
 #include "ioerror.h"
 #include "recordingview.h"
 #include "startup.h"
+#include "stringops.h"
 #include "tempdir.h"
 #include "typeahead.h"
 
@@ -210,9 +212,9 @@ protected:
 
 TEST_F(TypeAheadTest, CollectsQuickKeysAndFindsTheFirstNameFromTheTop)
 {
-    // "\xBA" is s-cedilla in Windows-1250, "\xC8\x99" s-comma in UTF-8.
+    // UTF-8 s-cedilla, then s-comma.
     list({ "EditorX", "beta edit", "alpha edit", "Alfa Edit", "xEDITy",
-        "\xBA"
+        "\xC5\x9F"
         "coala",
         "\xC8\x99"
         "tiri",
@@ -233,6 +235,7 @@ TEST_F(TypeAheadTest, CollectsQuickKeysAndFindsTheFirstNameFromTheTop)
         { "one letter, case ignored", { { "a", 0, 2 } } },
         { "quick letters are collected", { { "a", 0, 2 }, { "l", 100, 2 }, { "f", 599, 3 } } },
         { "a pause starts over", { { "a", 0, 2 }, { "x", 500, 4 } } },
+        { "a key time before the last starts over", { { "a", 0, 2 }, { "x", -1000, 4 } } },
         { "upper case finds lower", { { "E", 0, 0 }, { "D", 10, 0 } } },
         { "no match leaves the selection", { { "z", 0, none }, { "z", 10, none } } },
         { "a miss then a pause finds again", { { "q", 0, none }, { "b", 1000, 1 } } },
@@ -242,26 +245,16 @@ TEST_F(TypeAheadTest, CollectsQuickKeysAndFindsTheFirstNameFromTheTop)
         { "backspace alone is row 0", { { nullptr, 0, 0 } } },
         { "backspace after a pause is row 0",
             { { "a", 0, 2 }, { "l", 10, 2 }, { nullptr, 600, 0 } } },
-        { "Windows-1250 form", { { "\xC5\x9F", 0, 5 } } },
-        { "UTF-8 form", { { "\xC8\x99", 0, 6 } } },
+        { "s-comma finds s-cedilla", { { "\xC8\x99", 0, 5 } } },
+        { "s-cedilla finds s-comma", { { "\xC5\x9F", 0, 5 }, { "t", 10, 6 } } },
     };
     for (const auto& c : cases) {
-        TypeAhead typeAhead;
+        // The window system folds case; ASCII folding stands in for it here.
+        TypeAhead typeAhead([](std::string_view bytes) { return catalogue::AsciiLower(bytes); });
         const std::int64_t start = 10'000;
         for (const Key& key : c.keys) {
-            std::optional<std::size_t> row;
-            if (!key.typed) {
-                row = typeAhead.backspace(start + key.atMs, window.results);
-            } else {
-                // What a window hands on: the UTF-8 bytes and the Windows-1250 ones.
-                const std::string utf8 = key.typed;
-                std::optional<std::string> windows1250 = utf8;
-                if (utf8 == "\xC5\x9F")
-                    windows1250 = "\xBA";
-                else if (utf8 == "\xC8\x99")
-                    windows1250.reset(); // s-comma has no place in Windows-1250
-                row = typeAhead.type(utf8, windows1250, start + key.atMs, window.results);
-            }
+            const auto row = key.typed ? typeAhead.type(key.typed, start + key.atMs, window.results)
+                                       : typeAhead.backspace(start + key.atMs, window.results);
             EXPECT_EQ(row, key.row) << c.name << ", key at " << key.atMs;
         }
     }
@@ -269,9 +262,34 @@ TEST_F(TypeAheadTest, CollectsQuickKeysAndFindsTheFirstNameFromTheTop)
 
 TEST_F(TypeAheadTest, BackspaceOnAnEmptyListStillGivesRowZero)
 {
-    TypeAhead typeAhead;
+    TypeAhead typeAhead([](std::string_view bytes) { return std::string(bytes); });
     EXPECT_EQ(typeAhead.backspace(0, window.results), std::optional<std::size_t>(0));
-    EXPECT_EQ(typeAhead.type("a", "a", 10, window.results), std::nullopt);
+    EXPECT_EQ(typeAhead.type("a", 10, window.results), std::nullopt);
+}
+
+TEST(DisplayEncoding, IsUtf8OnlyForWellFormedUtf8)
+{
+    const std::pair<const char*, TextEncoding> cases[] = {
+        { "", TextEncoding::Utf8 },
+        { "Editor", TextEncoding::Utf8 },
+        { "\xC8\x99"
+          "coal\xC4\x83",
+            TextEncoding::Utf8 },
+        { "\xE2\x82\xAC \xF0\x9F\x98\x80", TextEncoding::Utf8 }, // three and four bytes
+        { "\xBA"
+          "coal\xE3",
+            TextEncoding::Windows1250 },
+        { "\xC3la", TextEncoding::Windows1250 }, // A-breve in Windows-1250, no continuation
+        { "ab\xC4", TextEncoding::Windows1250 }, // cut short at the end
+        { "\x80", TextEncoding::Windows1250 }, // a continuation byte alone
+        { "\xC0\xAF", TextEncoding::Windows1250 }, // overlong "/"
+        { "\xE0\x80\xAF", TextEncoding::Windows1250 }, // overlong, three bytes
+        { "\xED\xA0\x80", TextEncoding::Windows1250 }, // a surrogate
+        { "\xF4\x90\x80\x80", TextEncoding::Windows1250 }, // above U+10FFFF
+        { "\xF5\x80\x80\x80", TextEncoding::Windows1250 },
+    };
+    for (const auto& [bytes, encoding] : cases)
+        EXPECT_EQ(DisplayEncoding(bytes), encoding) << bytes;
 }
 
 #ifndef _WIN32

@@ -285,9 +285,12 @@ void MainWindowTest::typeAheadFindsTheFirstNameFromTheTop()
     Fixture f;
     f.search("edit");
     QSignalSpy clicks(f.list(), &ListBox::userSelected);
-    auto typed = [&](const char* keys) {
-        QTest::qWait(app::TypeAhead::IntervalMs + 100);
-        QTest::keyClicks(f.list(), keys);
+    ulong at = 100'000;
+    // Each group of keys comes a pause after the last, its keys 100 ms apart.
+    auto typed = [&](const QString& keys) {
+        at += app::TypeAhead::IntervalMs + 100;
+        for (const QChar key : keys)
+            keyClickAt(f.list(), key, at += 100);
         return f.list()->selectedRow().value_or(99);
     };
     QCOMPARE(typed("a"), 2u); // "alpha edit": the first from the top, case ignored
@@ -299,21 +302,23 @@ void MainWindowTest::typeAheadFindsTheFirstNameFromTheTop()
     QCOMPARE(typed("zz"), 4u);
     QCOMPARE(f.cd(), QString("Iulie 2002"));
 
-    QTest::qWait(app::TypeAhead::IntervalMs + 100);
-    QTest::keyClicks(f.list(), "al"); // collected while the keys come quickly
+    QCOMPARE(typed("al"), 2u); // collected while the keys come quickly
+    keyClickAt(f.list(), '\b', at += 100); // "a": still alpha
     QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(2));
-    QTest::keyClick(f.list(), Qt::Key_Backspace); // "a": still alpha
-    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(2));
-    QTest::keyClick(f.list(), Qt::Key_Backspace); // nothing collected: the first row
+    keyClickAt(f.list(), '\b', at += 100); // nothing collected: the first row
     QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(0));
     QCOMPARE(f.cd(), QString("Martie 2001"));
 
-    QTest::qWait(app::TypeAhead::IntervalMs + 100);
     f.get<QLabel>("txtCD")->clear();
-    QTest::keyClick(f.list(), Qt::Key_Backspace);
+    keyClickAt(f.list(), '\b', at += app::TypeAhead::IntervalMs + 100);
     // Backspace on row 0 shows its details again
     QCOMPARE(f.cd(), QString("Martie 2001"));
     QVERIFY(clicks.count() >= 8);
+
+    // Typed a pause apart while the window was busy, handled together: the key times count.
+    typed("a");
+    keyClickAt(f.list(), 'x', at + app::TypeAhead::IntervalMs);
+    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(4));
 }
 
 void MainWindowTest::backspaceOnAnEmptyListShowsNothing()

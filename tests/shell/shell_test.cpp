@@ -1,4 +1,5 @@
 #include "textcodec.h"
+#include "typeaheadcases.h"
 
 #include <gtest/gtest.h>
 
@@ -50,4 +51,9 @@ TEST(TextCodec, TypedTextBecomesItsUtf8AndWindows1250Forms)
     };
     for (const auto& [typed, forms] : cases)
         EXPECT_EQ(CatalogueSearchText(QString::fromUtf8(typed)).forms, forms) << typed;
+}
+
+TEST(TextCodec, TypeAheadIgnoresCaseAsQtFoldsIt)
+{
+    ExpectTypeAheadIgnoresCase(CaseFolded);
 }

@@ -7,7 +7,9 @@
 #include "tempdir.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
@@ -20,6 +22,18 @@ inline std::string line(
     const std::string& cd, const std::string& name, const std::string& description)
 {
     return "[" + cd + "]Util\t" + name + "\t" + description + "\t;\r\n";
+}
+
+// A key typed at a time of its own, as the window system stamps its events: a letter, or '\b'
+// for Backspace.
+inline void keyClickAt(QWidget* widget, QChar typed, ulong timestamp)
+{
+    const auto key = typed == '\b' ? Qt::Key_Backspace : Qt::Key(typed.toUpper().unicode());
+    for (const auto type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(typed));
+        event.setTimestamp(timestamp);
+        QApplication::sendEvent(widget, &event);
+    }
 }
 
 // The real window over a catalogue in a temporary folder (none when the catalogue is empty),
