@@ -639,6 +639,16 @@ void MainWindowTest::handlerErrorIsReportedAndTheProgramGoesOn()
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(list->model()->rowCount(), 5);
     QCOMPARE(dialogs.shown.size(), 2);
+
+    // A box that cannot be shown is the handler's error too, reported the same way.
+    dialogs.failNextBox = true;
+    edit->setText("no such program");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(dialogs.shown.size(), 3);
+    QCOMPARE(dialogs.shown[2].caption, QString("remote"));
+    QCOMPARE(dialogs.shown[2].text, QString("The box could not be shown."));
+    QCOMPARE(list->model()->rowCount(), 0);
+    QVERIFY(window.isVisible());
 }
 
 void MainWindowTest::tooManyMatchesFillTheListAndSaySo()
