@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it (as root, on a machine that may be changed): build it,
 # check it with lintian, hardening-check and the launcher and metainfo validators, then use it as
-# users do, once with the sample catalogue and a machine without the maker's registry key, once
-# with a catalogue of the user's own and a key that another product shares: install an earlier
-# version, upgrade to this one, start the installed program from its link in a real X server
-# (Xvfb) and use it, reinstall, remove, install again and purge. After each step the catalogue
-# must be the one the user had (or this version's sample), the other product's data untouched,
-# and after the purge nothing of ours may be left.
+# users do, with the sample catalogue and a machine without the maker's registry key, and with a
+# catalogue of the user's own and a key that another product shares: install an earlier version
+# (also one in the layout of the packages before this one), upgrade to this one, start the
+# installed program from its link in a real X server (Xvfb) and use it, reinstall, remove,
+# install again and purge. After each step the catalogue must be the one the user had (or this
+# version's sample), the other product's data untouched, and after the purge nothing of ours may
+# be left.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -35,15 +36,20 @@ source scripts/xvfb.sh
 start_xvfb 1024x768x24
 
 # The same package as an earlier version with a shorter sample, so that an upgrade shows whether
-# it replaced an unchanged sample and kept a changed catalogue.
+# it replaced an unchanged sample and kept a changed catalogue: in this package's layout ("new"),
+# and in the layout of the packages before it ("old"), which shipped the sample as lista.dat.
 earlier_sample=$work/earlier-sample.dat
 head -n 100 data/lista.dat >"$earlier_sample"
-dpkg-deb -R "$deb" "$work/earlier"
-sed -i 's/^Version: .*/Version: 0.99.3.0/' "$work/earlier/DEBIAN/control"
-cp "$earlier_sample" "$work/earlier${folder}lista.dat.sample"
-(cd "$work/earlier" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | sort -z \
-    | xargs -0 md5sum >DEBIAN/md5sums)
-dpkg-deb -b "$work/earlier" "$work/earlier.deb" >/dev/null
+for layout in new old; do
+    tree=$work/earlier-$layout
+    dpkg-deb -R "$deb" "$tree"
+    sed -i 's/^Version: .*/Version: 0.99.3.0/' "$tree/DEBIAN/control"
+    cp "$earlier_sample" "$tree${folder}lista.dat.sample"
+    [[ $layout == new ]] || mv "$tree${folder}lista.dat.sample" "$tree$catalogue"
+    (cd "$tree" && find . -path ./DEBIAN -prune -o -type f -printf '%P\0' | sort -z \
+        | xargs -0 md5sum >DEBIAN/md5sums)
+    dpkg-deb -b "$tree" "$work/earlier-$layout.deb" >/dev/null
+done
 
 # A catalogue of the user's own in place of the sample.
 own=$work/own.dat
@@ -118,10 +124,11 @@ use_program() {
 }
 
 # One run per row: whether the user puts a catalogue of their own in place of the earlier
-# version's sample, and whether the maker's key is there already, shared with another product.
-for row in "sample no" "own yes"; do
-    read -r mine shared <<<"$row"
-    echo "== catalogue: $mine, maker's key shared: $shared"
+# version's sample, whether the maker's key is there already, shared with another product, and
+# the earlier version's layout.
+for row in "sample no new" "own yes new" "own yes old"; do
+    read -r mine shared layout <<<"$row"
+    echo "== catalogue: $mine, maker's key shared: $shared, upgrade from the $layout layout"
 
     # A package left from an earlier run would hide what this one installs and leaves.
     if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q installed; then
@@ -142,7 +149,7 @@ for row in "sample no" "own yes"; do
         printf '%s\n' "$catalogue" "$registry" "$registry/HKEY_LOCAL_MACHINE" \
             "$registry/HKEY_LOCAL_MACHINE/Software" "$key" "$key/Install Path")
 
-    apt_get install -y --no-install-recommends "$work/earlier.deb" >/dev/null
+    apt_get install -y --no-install-recommends "$work/earlier-$layout.deb" >/dev/null
     check "installing the earlier version" "$earlier_sample"
     [[ -d "$key" ]] || fail "the install did not create the key folder $key"
     if [[ $mine == own ]]; then
@@ -154,7 +161,8 @@ for row in "sample no" "own yes"; do
 
     apt_get install -y --no-install-recommends "$deb" >/dev/null
     check "the upgrade" "$expected"
-    [[ "$(readlink "$program")" == "${folder}remote" ]] || fail "$program does not lead to ${folder}remote"
+    [[ "$(readlink "$program")" == "${folder}remote" ]] \
+        || fail "$program does not lead to ${folder}remote"
     # Debian 12 builds nothing with control-flow protection: its own start-up files carry no
     # such marking, so no program linked here can.
     hardening-check --nocfprotection "${folder}remote" >"$work/hardening" \
