@@ -36,11 +36,16 @@ function sameBytes(fso, first, second) {
     return contents(first) === contents(second);
 }
 
+// A catalogue that cannot be read or deleted (held open, say) stays: keeping it is always safe,
+// and the removal goes on.
 function RemoveSampleCatalogue() {
     var files = catalogueFiles();
     var fso = new ActiveXObject("Scripting.FileSystemObject");
-    if (fso.FileExists(files.catalogue) && fso.FileExists(files.sample)
-        && sameBytes(fso, files.catalogue, files.sample))
-        fso.DeleteFile(files.catalogue);
+    try {
+        if (fso.FileExists(files.catalogue) && fso.FileExists(files.sample)
+            && sameBytes(fso, files.catalogue, files.sample))
+            fso.DeleteFile(files.catalogue);
+    } catch (error) {
+    }
     return 1;
 }
