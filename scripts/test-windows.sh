@@ -126,10 +126,13 @@ msiexec() {
     "$wine" "$prefix" msiexec "$1" "$(windows_path "$2")" /qn
 }
 
-# The string value "Install Path" of a key, or nothing.
+# value_of KEY NAME: the string value NAME of KEY, or nothing.
+value_of() {
+    "$wine" "$prefix" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' \
+        | sed -n "s/^ *$2 *REG_SZ *//p"
+}
 install_path() {
-    "$wine" "$prefix" reg query "$1" /v "Install Path" 2>/dev/null | tr -d '\r' \
-        | sed -n 's/^ *Install Path *REG_SZ *//p'
+    value_of "$1" "Install Path"
 }
 
 key_exists() {
@@ -185,9 +188,6 @@ share_key() {
     "$wine" "$prefix" reg add "$maker" /v "Shared Setting" /d "keep me" /f >/dev/null 2>&1
     "$wine" "$prefix" reg add "$maker\\OtherProduct" /v Licence /d ABCD-1234 /f >/dev/null 2>&1
 }
-value_of() {
-    "$wine" "$prefix" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' | sed -n "s/^ *$2 *REG_SZ *//p"
-}
 
 # check STEP EXPECTED: after STEP the catalogue is the file EXPECTED, or absent for "none"; and
 # another product's data, if there was any, is untouched.
@@ -209,7 +209,7 @@ check() {
 # as a user would (taskkill without /f sends WM_CLOSE) and expects exit code 0. The package
 # writes the same value, so it goes first.
 start_once() {
-    local program status=0
+    local program path status=0
     "$wine" "$prefix" reg delete "$maker" /v "Install Path" /f >/dev/null 2>&1
     "$wine" "$prefix" 'C:\Program Files\KORVEX Remote\remote.exe' &
     program=$!
