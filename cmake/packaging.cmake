@@ -1,12 +1,15 @@
 # Installing on Linux, and the Debian package made from the same rules.
 #
-# The program keeps to one folder of its own, /opt/korvex-remote: the executable, the sample
-# catalogue it reads from beside itself, and its icon. A link in bin starts it from a terminal
-# (the program resolves the link, so catalogue and application title still come from the real
-# executable). The launcher entry, the metainfo and the themed icons go where desktops look for
-# them, under the install prefix: /usr in the package.
+# The program keeps to one folder of its own, /opt/korvex-remote: the executable, the catalogue
+# it reads from beside itself, and its icon. The package ships the catalogue as a sample,
+# lista.dat.sample, which its maintainer scripts put in place as lista.dat only where there is
+# none: the catalogue is the user's to change or replace, and no upgrade may take it. A link in
+# bin starts it from a terminal (the program resolves the link, so catalogue and application
+# title still come from the real executable). The launcher entry, the metainfo and the themed
+# icons go where desktops look for them, under the install prefix: /usr in the package.
 #
-#   cmake --install build --prefix /usr          the files themselves
+#   cmake --install build --prefix /usr          the files themselves (copy the sample to
+#                                                lista.dat to use the program from them)
 #   bash scripts/package.sh                      korvex-remote_<version>_amd64.deb
 if(WIN32)
     return()
@@ -24,7 +27,8 @@ set(linux_files ${PROJECT_SOURCE_DIR}/packaging/linux)
 set(staged ${PROJECT_BINARY_DIR}/packaging)
 
 install(TARGETS remote DESTINATION ${KORVEX_REMOTE_FOLDER})
-install(FILES data/lista.dat ${ICON_SVG} DESTINATION ${KORVEX_REMOTE_FOLDER})
+install(FILES data/lista.dat DESTINATION ${KORVEX_REMOTE_FOLDER} RENAME lista.dat.sample)
+install(FILES ${ICON_SVG} DESTINATION ${KORVEX_REMOTE_FOLDER})
 file(CREATE_LINK ${KORVEX_REMOTE_FOLDER}/remote ${staged}/korvex-remote SYMBOLIC)
 install(FILES ${staged}/korvex-remote DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -58,7 +62,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
 # Without it a Wayland session runs the window through XWayland, which works as well.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${linux_files}/postinst ${linux_files}/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+    ${linux_files}/preinst ${linux_files}/postinst ${linux_files}/prerm ${linux_files}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The program's folder is an absolute path, so the package is staged under DESTDIR (never on
 # the build host itself), with the rest under /usr whatever the build's own prefix.

@@ -67,6 +67,11 @@ done
 phase_done "checking the executables"
 
 ctest --preset windows-x64 -j"$jobs"
+# The resources test (version, icon, manifest, header) on the 32-bit program too: the 64-bit
+# test program reads either as data.
+xvfb-run --auto-servernum "$wine" $x64/wineprefix-window $x64/tests/winshell/window_test.exe \
+    --gtest_filter='Resources.*' "$root/$x86/bin/remote.exe" \
+    || fail "the resources test fails on the 32-bit program"
 phase_done "the tests under Wine"
 
 # --- the installers ---------------------------------------------------------------------------
@@ -81,15 +86,18 @@ rm -rf "$work"
 mkdir -p "$work"
 
 
-# package ARCH VERSION PROGRAM ICON OUTPUT: a package as the msi target makes it, of another
-# version (wixl takes its sources relative to where it runs).
+# package ARCH VERSION CATALOGUE OUTPUT: a package as the msi target makes it, of another
+# version or with another sample catalogue (wixl takes its sources relative to where it runs).
 package() {
-    local program catalogue icon
-    program=$(realpath --relative-to="$work" "$3")
-    catalogue=$(realpath --relative-to="$work" data/lista.dat)
-    icon=$(realpath --relative-to="$work" "$4")
+    local build program catalogue icon script
+    build=$([[ $1 == x64 ]] && echo $x64 || echo $x86)
+    program=$(realpath --relative-to="$work" "$build/bin/remote.exe")
+    catalogue=$(realpath --relative-to="$work" "$3")
+    icon=$(realpath --relative-to="$work" winshell/remote.ico)
+    script=$(realpath --relative-to="$work" packaging/windows/catalogue.js)
     (cd "$work" && wixl --arch "$1" -D Arch="$1" -D Version="$2" -D ProgramFile="$program" \
-        -D CatalogueFile="$catalogue" -D IconFile="$icon" -o "$5" "$root/packaging/windows/remote.wxs")
+        -D CatalogueFile="$catalogue" -D IconFile="$icon" -D CatalogueScript="$script" \
+        -o "$4" "$root/packaging/windows/remote.wxs")
 }
 
 cmake --build $x86 --target msi
@@ -98,9 +106,14 @@ package_x86=$(ls $root/$x86/KORVEX-Remote-*-x86.msi)
 package_x64=$(ls $root/$x64/KORVEX-Remote-*-x64.msi)
 program_x86=$x86/bin/remote.exe
 program_x64=$x64/bin/remote.exe
-icon=winshell/remote.ico
-# An earlier release, for the upgrade (Windows Installer compares the first three fields only).
-package x64 0.99.3.0 $program_x64 $icon "$work/earlier-x64.msi"
+version=$(basename "$package_x64" -x64.msi)
+version=${version#KORVEX-Remote-}
+# An earlier release with a shorter sample, for the upgrade (Windows Installer compares the
+# first three fields only), and this version built again, which has a product code of its own.
+earlier_sample=$work/earlier-sample.dat
+head -n 100 data/lista.dat >"$earlier_sample"
+package x64 0.99.3.0 "$earlier_sample" "$work/earlier-x64.msi"
+package x64 "$version" data/lista.dat "$work/rebuilt-x64.msi"
 
 # Wine takes / for the start of an option: packages are named by their Z: paths.
 windows_path() {
@@ -113,10 +126,13 @@ msiexec() {
     "$wine" "$prefix" msiexec "$1" "$(windows_path "$2")" /qn
 }
 
-# The string value "Install Path" of a key, or nothing.
+# value_of KEY NAME: the string value NAME of KEY, or nothing.
+value_of() {
+    "$wine" "$prefix" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' \
+        | sed -n "s/^ *$2 *REG_SZ *//p"
+}
 install_path() {
-    "$wine" "$prefix" reg query "$1" /v "Install Path" 2>/dev/null | tr -d '\r' \
-        | sed -n 's/^ *Install Path *REG_SZ *//p'
+    value_of "$1" "Install Path"
 }
 
 key_exists() {
@@ -131,14 +147,30 @@ products() {
     done | tr -d '\r' | grep -c 'DisplayName *REG_SZ *KORVEX Remote$' || true
 }
 
-# installed FOLDER PROGRAM KEY: the program, the catalogue, the icon, the key and the shortcut.
+# installed FOLDER PROGRAM KEY: the program, the sample catalogue, the icon, the key and the
+# shortcut.
 installed() {
     cmp -s "$1/remote.exe" "$2" || fail "$1/remote.exe is not the packaged program"
-    cmp -s "$1/lista.dat" data/lista.dat || fail "$1/lista.dat is not the sample catalogue"
+    [[ -f $1/lista.dat.sample ]] || fail "no sample catalogue in $1"
     [[ -f $1/remote.ico ]] || fail "no icon in $1"
     key_exists "$3" || fail "the installer did not create $3"
     [[ -n $(find "$drive_c" -name 'KORVEX Remote.lnk') ]] || fail "no Start-menu shortcut"
     [[ $(products) == 1 ]] || fail "$(products) products registered instead of one"
+}
+
+# removed FOLDER KEY: nothing of the package is left but a catalogue of the user's own, and the
+# maker's key only while another product keeps something in it.
+removed() {
+    local left
+    left=$(find "$drive_c" -iname '*korvex*' ! -path "$1"
+        find "$1" -mindepth 1 ! -name lista.dat 2>/dev/null || true)
+    [[ -z $left ]] || fail "left after removal: $left"
+    [[ -e $1/lista.dat || ! -e $1 ]] || fail "the removal left the empty folder $1"
+    [[ -z $(install_path "$2") ]] || fail "the removal left Install Path in $2"
+    if [[ $shared == no ]]; then
+        ! key_exists "$2" || fail "$2 is left"
+    fi
+    [[ $(products) == 0 ]] || fail "a product is still registered"
 }
 
 nothing_left() {
@@ -150,19 +182,46 @@ nothing_left() {
     [[ $(products) == 0 ]] || fail "a product is still registered"
 }
 
+# Another product's value and subkey under the maker's key.
+maker='HKLM\Software\Pellandor'
+share_key() {
+    "$wine" "$prefix" reg add "$maker" /v "Shared Setting" /d "keep me" /f >/dev/null 2>&1
+    "$wine" "$prefix" reg add "$maker\\OtherProduct" /v Licence /d ABCD-1234 /f >/dev/null 2>&1
+}
+
+# check STEP EXPECTED: after STEP the catalogue is the file EXPECTED, or absent for "none"; and
+# another product's data, if there was any, is untouched.
+check() {
+    if [[ $2 == none ]]; then
+        [[ ! -e $folder_x64/lista.dat ]] || fail "$1 left the catalogue"
+    else
+        cmp -s "$folder_x64/lista.dat" "$2" || fail "after $1 lista.dat is not $(basename "$2")"
+    fi
+    if [[ $shared == yes ]]; then
+        [[ $(value_of "$maker" "Shared Setting") == 'keep me' ]] \
+            || fail "$1 changed or removed the other product's value"
+        [[ $(value_of "$maker\\OtherProduct" Licence) == ABCD-1234 ]] \
+            || fail "$1 changed or removed the other product's key"
+    fi
+}
+
 # Starts the installed program, waits until it has recorded its folder, then closes its window
-# as a user would (taskkill without /f sends WM_CLOSE) and expects exit code 0.
+# as a user would (taskkill without /f sends WM_CLOSE) and expects exit code 0. The package
+# writes the same value, so it goes first.
 start_once() {
-    local program status=0
+    local program path status=0
+    "$wine" "$prefix" reg delete "$maker" /v "Install Path" /f >/dev/null 2>&1
     "$wine" "$prefix" 'C:\Program Files\KORVEX Remote\remote.exe' &
     program=$!
     for _ in $(seq 120); do
-        [[ -n $(install_path 'HKLM\Software\Pellandor') ]] && break
+        [[ -n $(install_path "$maker") ]] && break
         sleep 0.5
     done
     "$wine" "$prefix" taskkill /im remote.exe >/dev/null 2>&1 || true
     wait $program || status=$?
     [[ $status == 0 ]] || fail "remote.exe ended with exit code $status"
+    path=$(install_path "$maker")
+    [[ $path == 'C:\Program Files\KORVEX Remote\' ]] || fail "Install Path is '$path'"
 }
 
 # Wine's session, and with it the window, runs on a virtual display of its own.
@@ -179,23 +238,56 @@ export DISPLAY=:$(cat "$work/display")
 "$wine" "$prefix" # the prefix, made once
 phase_done "making the installer packages and the prefix"
 
-msiexec /i "$work/earlier-x64.msi" || fail "the earlier package did not install"
-installed "$folder_x64" "$program_x64" 'HKLM\Software\Pellandor'
-msiexec /i "$package_x64" || fail "the package did not install over the earlier one"
-installed "$folder_x64" "$program_x64" 'HKLM\Software\Pellandor'
-if msiexec /i "$work/earlier-x64.msi"; then
-    fail "the earlier package installed over the later one"
-fi
-installed "$folder_x64" "$program_x64" 'HKLM\Software\Pellandor'
-start_once
-path=$(install_path 'HKLM\Software\Pellandor')
-[[ $path == 'C:\Program Files\KORVEX Remote\' ]] || fail "Install Path is '$path'"
-msiexec /x "$package_x64" || fail "the package did not uninstall"
+# A catalogue of the user's own in place of the sample.
+own=$work/own.dat
+printf '[05/2026]Utilitare\tEditorul casei\tEditorul de texte al biroului\t;\r\n' >"$own"
+
+# One run per row: whether the user puts a catalogue of their own in place of the earlier
+# version's sample, and whether the maker's key is there already, shared with another product.
+for row in "sample no" "own yes"; do
+    read -r mine shared <<<"$row"
+    echo "test-windows: catalogue $mine, maker's key shared: $shared"
+    [[ $shared == no ]] || share_key
+    msiexec /i "$work/earlier-x64.msi" || fail "the earlier package did not install"
+    installed "$folder_x64" "$program_x64" "$maker"
+    check "installing the earlier version" "$earlier_sample"
+    if [[ $mine == own ]]; then
+        cp "$own" "$folder_x64/lista.dat"
+        expected=$own
+    else
+        expected=data/lista.dat
+    fi
+
+    msiexec /i "$package_x64" || fail "the package did not install over the earlier one"
+    installed "$folder_x64" "$program_x64" "$maker"
+    check "the upgrade" "$expected"
+    if msiexec /i "$work/earlier-x64.msi"; then
+        fail "the earlier package installed over the later one"
+    fi
+    check "refusing the earlier version" "$expected"
+    start_once
+    msiexec /i "$work/rebuilt-x64.msi" || fail "the same version built again did not install"
+    installed "$folder_x64" "$program_x64" "$maker"
+    check "reinstalling the same version" "$expected"
+
+    msiexec /x "$work/rebuilt-x64.msi" || fail "the package did not uninstall"
+    removed "$folder_x64" "$maker"
+    check "the removal" "$([[ $mine == own ]] && echo "$own" || echo none)"
+    msiexec /i "$package_x64" || fail "the package did not install again"
+    check "installing again" "$expected"
+    msiexec /x "$package_x64" || fail "the package did not uninstall again"
+    removed "$folder_x64" "$maker"
+done
+# What the user and the other product left.
+rm -rf "$folder_x64"
+"$wine" "$prefix" reg delete "$maker" /f >/dev/null 2>&1
 nothing_left
 
 # The 32-bit package: its own Program Files and the 32-bit view of the registry.
 msiexec /i "$package_x86" || fail "the 32-bit package did not install"
 installed "$folder_x86" "$program_x86" 'HKLM\Software\Wow6432Node\Pellandor'
+cmp -s "$folder_x86/lista.dat" data/lista.dat \
+    || fail "the 32-bit package put no sample catalogue in place"
 msiexec /x "$package_x86" || fail "the 32-bit package did not uninstall"
 nothing_left
 phase_done "the installers under Wine"

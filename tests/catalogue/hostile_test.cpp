@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <unistd.h>
 #ifndef _WIN32
@@ -130,7 +131,8 @@ TEST(HostileCatalogue, WhatIsNoRegularFileCountsAsMissing)
         { "a FIFO", [](const TempDir&, const std::string& path) { ::mkfifo(path.c_str(), 0644); } },
         { "a dangling link",
             [](const TempDir& dir,
-                const std::string& path) { ::symlink(dir.file("gone").c_str(), path.c_str()); } },
+                const std::string&
+                    path) { std::filesystem::create_symlink(dir.file("gone"), path); } },
         { "missing", [](const TempDir&, const std::string&) {} },
     };
     for (const auto& [name, make] : cases) {
@@ -141,7 +143,7 @@ TEST(HostileCatalogue, WhatIsNoRegularFileCountsAsMissing)
 
     const Outcome linked = searchIn(
         [](const TempDir& dir, const std::string& path) {
-        ::symlink(dir.write("real.dat", line("Editor")).c_str(), path.c_str());
+        std::filesystem::create_symlink(dir.write("real.dat", line("Editor")), path);
         },
         { { "edit" } });
     EXPECT_EQ(linked.rows, Strings { "Editor" }) << "a link to a real catalogue is followed";

@@ -244,7 +244,8 @@ TEST_F(ResultListTest, FileHeldOpenForWritingIsASharingViolation)
     const pid_t writer = ::fork();
     if (writer == 0) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
-        ::write(ready[1], "x", 1);
+        if (::write(ready[1], "x", 1) != 1)
+            ::_exit(1);
         ::pause();
         ::_exit(fd >= 0 ? 0 : 1);
     }

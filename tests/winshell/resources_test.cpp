@@ -1,4 +1,6 @@
-// What Windows reads from remote.exe without starting it: the version, the icon, the manifest.
+// What Windows reads from remote.exe without starting it: the version, the icon, the manifest and
+// the header's flags. Run on the 64-bit program by CTest and on the 32-bit one by
+// scripts/test-windows.sh (a 64-bit process can load either as data).
 #include "remoteprocess.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,32 @@ public:
     Resources(const Resources&) = delete;
     Resources& operator=(const Resources&) = delete;
 
+    bool loaded() const { return m_module != nullptr; }
+
+    // The fields of the optional header that say how Windows may load the program.
+    struct Header
+    {
+        bool is64 = false;
+        WORD dllCharacteristics = 0;
+        WORD majorSubsystemVersion = 0;
+        WORD minorSubsystemVersion = 0;
+        WORD majorOperatingSystemVersion = 0;
+        WORD minorOperatingSystemVersion = 0;
+    };
+
+    Header header() const
+    {
+        // A module loaded as data is the mapped image; its handle carries flags in the low bits.
+        const auto* image
+            = reinterpret_cast<const BYTE*>(reinterpret_cast<ULONG_PTR>(m_module) & ~ULONG_PTR(3));
+        const auto* nt = image + reinterpret_cast<const IMAGE_DOS_HEADER*>(image)->e_lfanew;
+        // Both header forms begin alike up to the optional header's magic number.
+        if (reinterpret_cast<const IMAGE_NT_HEADERS32*>(nt)->OptionalHeader.Magic
+            == IMAGE_NT_OPTIONAL_HDR64_MAGIC)
+            return fields(reinterpret_cast<const IMAGE_NT_HEADERS64*>(nt)->OptionalHeader, true);
+        return fields(reinterpret_cast<const IMAGE_NT_HEADERS32*>(nt)->OptionalHeader, false);
+    }
+
     std::string bytes(const wchar_t* type, const wchar_t* name) const
     {
         const HRSRC found = FindResourceW(m_module, name, type);
@@ -53,6 +81,13 @@ public:
     }
 
 private:
+    template <typename OptionalHeader> static Header fields(const OptionalHeader& header, bool is64)
+    {
+        return { is64, header.DllCharacteristics, header.MajorSubsystemVersion,
+            header.MinorSubsystemVersion, header.MajorOperatingSystemVersion,
+            header.MinorOperatingSystemVersion };
+    }
+
     HMODULE m_module;
 };
 
@@ -95,4 +130,26 @@ TEST(Resources, IconAndManifest)
         std::string::npos)
         << "visual styles";
     EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
+}
+
+TEST(Resources, HeaderHardenedAndForVista)
+{
+    const Resources resources;
+    ASSERT_TRUE(resources.loaded());
+    const Resources::Header header = resources.header();
+
+    EXPECT_TRUE(header.dllCharacteristics & IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE)
+        << "address space layout randomisation";
+    EXPECT_TRUE(header.dllCharacteristics & IMAGE_DLLCHARACTERISTICS_NX_COMPAT)
+        << "data execution prevention";
+    if (header.is64) {
+        EXPECT_TRUE(header.dllCharacteristics & IMAGE_DLLCHARACTERISTICS_HIGH_ENTROPY_VA)
+            << "randomisation across the whole 64-bit address space";
+    }
+
+    // Vista: the program imports GetTickCount64, which older systems lack.
+    EXPECT_EQ(header.majorSubsystemVersion, 6);
+    EXPECT_EQ(header.minorSubsystemVersion, 0);
+    EXPECT_EQ(header.majorOperatingSystemVersion, 6);
+    EXPECT_EQ(header.minorOperatingSystemVersion, 0);
 }
