@@ -17,6 +17,8 @@ constexpr wchar_t kFace[] = L"MS Sans Serif";
 // button only on windows without minimise and maximise boxes, so there is none.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kBackground = COLOR_INACTIVEBORDER;
+// A character typed into the list: wParam the UTF-16 unit, lParam the key's message time.
+constexpr UINT CharTyped = WM_APP + 1;
 
 SIZE windowSizeFor(SIZE client)
 {
@@ -111,6 +113,11 @@ void TMainRemote::processMessage(MSG& message)
     // Enter with Shift or Ctrl presses nothing; the dialog keys would take it for plain Enter.
     if (isModifiedEnter(message))
         return;
+    if (ListaProg->isTypedCharacter(message)) {
+        // Through the window's procedure, where every event handler runs.
+        SendMessageW(handle(), CharTyped, message.wParam, static_cast<LPARAM>(message.time));
+        return;
+    }
     if (!handle() || !IsDialogMessageW(handle(), &message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -148,8 +155,9 @@ LRESULT TMainRemote::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         command(LOWORD(wParam), HIWORD(wParam));
         return 0;
-    case ListBox::CharTyped:
-        if (const auto row = ListaProg->typeAhead(static_cast<wchar_t>(wParam))) {
+    case CharTyped:
+        if (const auto row
+            = ListaProg->typeAhead(static_cast<wchar_t>(wParam), static_cast<DWORD>(lParam))) {
             ListaProg->select(*row);
             MainClick();
         }

@@ -3,8 +3,6 @@
 #include "resultlist.h"
 #include "textcodec.h"
 
-#include <commctrl.h>
-
 #include <stdexcept>
 #include <string>
 
@@ -45,12 +43,11 @@ ListBox::ListBox(HWND control, const catalogue::ResultList& rows)
     : m_control(control)
     , m_rows(rows)
 {
-    SetWindowSubclass(m_control, SubclassProc, 0, 0);
 }
 
-ListBox::~ListBox()
+bool ListBox::isTypedCharacter(const MSG& message) const
 {
-    RemoveWindowSubclass(m_control, SubclassProc, 0);
+    return message.hwnd == m_control && message.message == WM_CHAR && isTypedText(message.wParam);
 }
 
 void ListBox::showRows()
@@ -79,9 +76,11 @@ std::optional<std::size_t> ListBox::selectedRow() const
     return static_cast<std::size_t>(row);
 }
 
-std::optional<std::size_t> ListBox::typeAhead(wchar_t unit)
+std::optional<std::size_t> ListBox::typeAhead(wchar_t unit, DWORD messageTime)
 {
-    const auto now = static_cast<std::int64_t>(GetTickCount64());
+    m_keyClock += static_cast<std::int32_t>(messageTime - m_lastMessageTime);
+    m_lastMessageTime = messageTime;
+    const std::int64_t now = m_keyClock;
     if (unit == L'\b') {
         m_highSurrogate = 0;
         return m_typeAhead.backspace(now, m_rows);
@@ -103,17 +102,6 @@ std::optional<std::size_t> ListBox::typeAhead(wchar_t unit)
 void ListBox::select(std::size_t row)
 {
     SendMessageW(m_control, LB_SETCURSEL, row, 0);
-}
-
-LRESULT CALLBACK ListBox::SubclassProc(
-    HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
-{
-    // Type-ahead replaces the control's own search by first letter.
-    if (message == WM_CHAR && isTypedText(wParam)) {
-        SendMessageW(GetParent(window), CharTyped, wParam, reinterpret_cast<LPARAM>(window));
-        return 0;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }
