@@ -113,9 +113,9 @@ void TMainRemote::processMessage(MSG& message)
     // Enter with Shift or Ctrl presses nothing; the dialog keys would take it for plain Enter.
     if (isModifiedEnter(message))
         return;
-    if (ListaProg->isTypedCharacter(message)) {
+    if (const auto keyTime = ListaProg->typedCharacterTime(message)) {
         // Through the window's procedure, where every event handler runs.
-        SendMessageW(handle(), CharTyped, message.wParam, static_cast<LPARAM>(message.time));
+        SendMessageW(handle(), CharTyped, message.wParam, static_cast<LPARAM>(*keyTime));
         return;
     }
     if (!handle() || !IsDialogMessageW(handle(), &message)) {

@@ -45,9 +45,21 @@ ListBox::ListBox(HWND control, const catalogue::ResultList& rows)
 {
 }
 
-bool ListBox::isTypedCharacter(const MSG& message) const
+// Windows gives the character that TranslateMessage makes of a key the key's time, Wine the
+// time of the translation; the key-down it was made of, which carries the same key data, has the
+// right time either way. A character posted on its own has its own.
+std::optional<DWORD> ListBox::typedCharacterTime(const MSG& message)
 {
-    return message.hwnd == m_control && message.message == WM_CHAR && isTypedText(message.wParam);
+    if (message.hwnd != m_control)
+        return std::nullopt;
+    if (message.message == WM_KEYDOWN)
+        m_keyDown = message;
+    if (message.message != WM_CHAR || !isTypedText(message.wParam))
+        return std::nullopt;
+    const bool fromKeyDown = m_keyDown.hwnd && m_keyDown.lParam == message.lParam;
+    const DWORD time = fromKeyDown ? m_keyDown.time : message.time;
+    m_keyDown = {};
+    return time;
 }
 
 void ListBox::showRows()
@@ -76,10 +88,10 @@ std::optional<std::size_t> ListBox::selectedRow() const
     return static_cast<std::size_t>(row);
 }
 
-std::optional<std::size_t> ListBox::typeAhead(wchar_t unit, DWORD messageTime)
+std::optional<std::size_t> ListBox::typeAhead(wchar_t unit, DWORD keyTime)
 {
-    m_keyClock += static_cast<std::int32_t>(messageTime - m_lastMessageTime);
-    m_lastMessageTime = messageTime;
+    m_keyClock += static_cast<std::int32_t>(keyTime - m_lastKeyTime);
+    m_lastKeyTime = keyTime;
     const std::int64_t now = m_keyClock;
     if (unit == L'\b') {
         m_highSurrogate = 0;

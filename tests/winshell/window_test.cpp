@@ -392,6 +392,38 @@ TEST(MainWindow, TypeAheadFindsTheFirstNameFromTheTop)
     EXPECT_EQ(remote.text(id::txtCD), L"Martie 2001") << "Backspace on row 0 shows it again";
 }
 
+// Keys are timed when they were typed, not when the program came to them: keys typed while it
+// was busy arrive together, keys typed together may arrive apart.
+TEST(MainWindow, TypeAheadTimesEachKeyWhenItWasTyped)
+{
+    RemoteProcess remote(kCatalogue);
+    remote.search(L"edit");
+    remote.tabTo(id::ListaProg);
+    SetForegroundWindow(remote.window());
+    auto typed = [](WORD key, DWORD time) {
+        return std::vector<RemoteProcess::Key> { { key, true, time }, { key, false, time } };
+    };
+    auto both
+        = [](std::vector<RemoteProcess::Key> first, const std::vector<RemoteProcess::Key>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+
+    const DWORD start = GetTickCount();
+    remote.sendKeys(both(typed('A', start - 2000), typed('B', start - 1400)));
+    EXPECT_TRUE(Eventually([&] { return remote.selectedRow() == 1; }))
+        << "\"b\" typed 600 ms after \"a\" starts afresh: \"beta edit\"";
+
+    const DWORD now = GetTickCount();
+    remote.sendKeys(typed('A', now));
+    ASSERT_TRUE(Eventually([&] { return remote.selectedRow() == 2; })); // "alpha edit"
+    Sleep(700);
+    remote.sendKeys(both(typed('L', now + 100), typed('F', now + 200)));
+    EXPECT_TRUE(Eventually([&] { return remote.selectedRow() == 3; }))
+        << "\"alf\" typed within 200 ms: \"Alfa Edit\"";
+    EXPECT_EQ(remote.text(id::txtDescriere), L"Program vechi");
+}
+
 TEST(MainWindow, BackspaceOnAnEmptyListShowsNothing)
 {
     RemoteProcess remote(kCatalogue);
