@@ -77,7 +77,10 @@ HWND TMainRemote::place(const wchar_t* className, const wchar_t* text, DWORD sty
     return control;
 }
 
-// Controls are created in their tab order, which is the order Tab visits them in.
+// Controls are created in their tab order, which is the order Tab visits them in. A screen
+// reader names an edit or a list by the static just before it in this order, so each has one
+// there: a static is no tab stop and leaves Tab as it is. The list has no label on the form; its
+// label has no size, so it names the list and shows nothing.
 void TMainRemote::createControls()
 {
     namespace id = ControlId;
@@ -85,6 +88,8 @@ void TMainRemote::createControls()
         { 312, 12, 83, 25 }, m_windowFont);
     DescCheck = place(L"BUTTON", L"Cautare si in descrieri", BS_AUTOCHECKBOX | WS_TABSTOP, 0,
         id::DescCheck, { 18, 48, 177, 17 }, m_bold13);
+    place(
+        L"STATIC", L"Programe gasite", SS_LEFT, 0, id::lblListaProg, { 8, 92, 0, 0 }, m_windowFont);
     HWND list = place(L"LISTBOX", L"", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
         WS_EX_CLIENTEDGE, id::ListaProg, { 8, 92, 381, 251 }, m_windowFont);
     SendMessageW(list, LB_SETITEMHEIGHT, 0, 13);
@@ -92,10 +97,10 @@ void TMainRemote::createControls()
         { 216, 48, 83, 25 }, m_windowFont);
     btnIesire = place(L"BUTTON", L"&Iesire", BS_PUSHBUTTON | WS_TABSTOP, 0, id::btnIesire,
         { 312, 48, 83, 25 }, m_windowFont);
+    lblCauta = place(L"STATIC", L"Cautare", SS_LEFT, 0, id::lblCauta, { 8, 16, 55, 16 }, m_bold13);
     TextCaut = place(L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, id::TextCaut,
         { 68, 12, 227, 24 }, m_regular13);
 
-    lblCauta = place(L"STATIC", L"Cautare", SS_LEFT, 0, id::lblCauta, { 8, 16, 55, 16 }, m_bold13);
     lblCD = place(L"STATIC", L"CD:", SS_LEFT, 0, id::lblCD, { 8, 352, 26, 16 }, m_bold13);
     txtCD = place(L"STATIC", L"", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, id::txtCD, { 40, 352, 3, 13 },
         m_windowFont);

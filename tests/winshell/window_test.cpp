@@ -140,6 +140,7 @@ TEST(MainWindow, LooksAsDesigned)
         { id::NumarCD, L"Static", L"", { 38, 350, 137, 369 } },
         { id::txtCD, L"Static", L"", { 40, 352, 43, 365 } },
         { id::txtDescriere, L"Static", L"", { 14, 374, 390, 439 } },
+        { id::lblListaProg, L"Static", L"Programe gasite", { 8, 92, 8, 92 } },
     };
     for (const Control& expected : controls) {
         SCOPED_TRACE(testing::Message() << "control " << expected.id);
@@ -171,6 +172,61 @@ TEST(MainWindow, LooksAsDesigned)
         remote.press(VK_TAB);
         EXPECT_EQ(remote.focus(), remote.control(next)) << "expected control " << next;
     }
+}
+
+namespace {
+
+// The name a screen reader gives a control: its own text, or for an edit or a list, which show
+// none, the text of the static found going back through the window order, the search ending at
+// a control that starts a group of tab stops.
+std::wstring accessibleName(HWND control)
+{
+    const std::wstring kind = classOf(control);
+    if (_wcsicmp(kind.c_str(), L"Edit") != 0 && _wcsicmp(kind.c_str(), L"ListBox") != 0)
+        return titleOf(control);
+    for (HWND before = GetWindow(control, GW_HWNDPREV); before;
+         before = GetWindow(before, GW_HWNDPREV)) {
+        if (_wcsicmp(classOf(before).c_str(), L"Static") == 0)
+            return titleOf(before);
+        if ((styleOf(before) & (WS_GROUP | WS_TABSTOP)) == (WS_GROUP | WS_TABSTOP))
+            break;
+    }
+    return L"";
+}
+
+}
+
+TEST(MainWindow, ControlsAreNamedForScreenReaders)
+{
+    RemoteProcess remote(kCatalogue);
+    const struct
+    {
+        int id;
+        const wchar_t* name;
+    } names[] = {
+        { id::TextCaut, L"Cautare" },
+        { id::ListaProg, L"Programe gasite" },
+        { id::btnCauta, L"&Cauta" },
+        { id::DescCheck, L"Cautare si in descrieri" },
+        { id::btnSortare, L"&Sortare" },
+        { id::btnIesire, L"&Iesire" },
+        { id::lblCD, L"CD:" },
+    };
+    for (const auto& expected : names)
+        EXPECT_EQ(accessibleName(remote.control(expected.id)), expected.name)
+            << "control " << expected.id;
+    // The labels are just before what they name, and no tab stops.
+    EXPECT_EQ(GetWindow(remote.control(id::TextCaut), GW_HWNDPREV), remote.control(id::lblCauta));
+    EXPECT_EQ(
+        GetWindow(remote.control(id::ListaProg), GW_HWNDPREV), remote.control(id::lblListaProg));
+    for (int label : { id::lblCauta, id::lblListaProg })
+        EXPECT_FALSE(styleOf(remote.control(label)) & WS_TABSTOP);
+
+    // The details read their own text.
+    remote.search(L"edit");
+    remote.selectRow(1);
+    EXPECT_EQ(accessibleName(remote.control(id::txtCD)), L"Decembrie 1999");
+    EXPECT_EQ(accessibleName(remote.control(id::txtDescriere)), L"Arata imagini");
 }
 
 TEST(MainWindow, SearchShowsDetailsAndSorts)
