@@ -27,6 +27,8 @@ public:
     ListBox(const ListBox&) = delete;
     ListBox& operator=(const ListBox&) = delete;
 
+    HWND handle() const { return m_control; }
+
     // Sees every message of the loop. For a character typed into the list, which type-ahead
     // takes in place of the control's own search by first letter, it gives the key's own time,
     // so that keys typed while the program was busy are as far apart as they were typed.

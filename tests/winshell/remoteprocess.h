@@ -24,6 +24,7 @@ public:
     RemoteProcess& operator=(const RemoteProcess&) = delete;
 
     HWND window() const { return m_window; }
+    HANDLE processHandle() const { return m_process.hProcess; }
     HWND control(int id) const;
     HWND focus() const;
     std::string catalogPath() const { return m_folder.file("lista.dat"); }
