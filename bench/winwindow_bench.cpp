@@ -15,6 +15,7 @@
 #include "font.h"
 #include "korvexremote.h"
 #include "matcher.h"
+#include "recordingview.h"
 #include "searchtext.h"
 #include "tempdir.h"
 #include "textcodec.h"
@@ -39,7 +40,8 @@ constexpr char kText[] = "a";
 struct Cut
 {
     std::string catalogue;
-    std::vector<std::wstring> names;
+    std::vector<std::string> names; // as the catalogue holds them
+    std::vector<std::wstring> shownNames; // as the list shows them
 };
 
 // The lines of the catalogue up to the one holding the rows-th match of the search text.
@@ -53,8 +55,10 @@ Cut cutAfterMatches(const std::string& catalogue, std::size_t rows)
         end = end == std::string::npos ? catalogue.size() : end + 1;
         const std::string_view line(catalogue.data() + start, end - start);
         const catalogue::TCatalogEntry entry = catalogue::ParseCatalogLine(line);
-        if (matcher.matches(entry))
-            cut.names.push_back(winshell::DisplayText(entry.Name));
+        if (matcher.matches(entry)) {
+            cut.names.push_back(entry.Name);
+            cut.shownNames.push_back(winshell::DisplayText(entry.Name));
+        }
         start = end;
     }
     if (cut.names.size() < rows) {
@@ -102,6 +106,17 @@ LRESULT CALLBACK passOnClassic(HWND window, UINT message, WPARAM wParam, LPARAM 
     return CallWindowProcW(g_listProc, window, message, wParam, lParam);
 }
 
+const wchar_t* textOf(const std::wstring& name, std::wstring&)
+{
+    return name.c_str();
+}
+
+const wchar_t* textOf(const std::string& bytes, std::wstring& decoded)
+{
+    decoded = winshell::DisplayText(bytes);
+    return decoded.c_str();
+}
+
 enum class Seam { None, Comctl32Subclass, ClassicSubclass };
 
 // A window of its own holding one list box made as the program makes its list.
@@ -135,13 +150,15 @@ public:
         settle(m_window);
     }
 
-    // As the program refills its list: drawing off, emptied, one message per row, drawn again.
-    void fill(const std::vector<std::wstring>& names)
+    // As the program refills its list: drawing off, emptied, one message per row, drawn again;
+    // names given as bytes are decoded on the way, as the program does.
+    template <typename Name> void fill(const std::vector<Name>& names)
     {
         SendMessageW(m_list, WM_SETREDRAW, FALSE, 0);
         SendMessageW(m_list, LB_RESETCONTENT, 0, 0);
-        for (const std::wstring& name : names)
-            SendMessageW(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+        std::wstring decoded;
+        for (const Name& name : names)
+            SendMessageW(m_list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(textOf(name, decoded)));
         SendMessageW(m_list, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(m_list, nullptr, TRUE);
         settle(m_window);
@@ -171,6 +188,7 @@ public:
             reinterpret_cast<LPARAM>(GetDlgItem(m_window.handle(), button)));
         settle(m_window.handle());
     }
+    const std::string& catalogue() const { return m_path; }
     LRESULT rows() const
     {
         return SendMessageW(
@@ -217,6 +235,10 @@ int main(int argc, char* argv[])
     Program fullProgram(full.catalogue);
     Program halfProgram(half.catalogue);
 
+    RecordingView coreView;
+    catalogue::ResultList coreList(coreView);
+    const platform::Files files;
+
     struct Case
     {
         const char* name;
@@ -225,14 +247,21 @@ int main(int argc, char* argv[])
     };
     namespace id = winshell::ControlId;
     std::vector<Case> cases {
-        { "bare list box, 10001 rows", [&] { bare.fill(full.names); }, {} },
-        { "  the same, comctl32 subclass", [&] { comctl32.fill(full.names); }, {} },
-        { "  the same, classic subclass", [&] { classic.fill(full.names); }, {} },
+        { "bare list box, 10001 rows", [&] { bare.fill(full.shownNames); }, {} },
+        { "  the same, comctl32 subclass", [&] { comctl32.fill(full.shownNames); }, {} },
+        { "  the same, classic subclass", [&] { classic.fill(full.shownNames); }, {} },
+        { "  the same, names decoded", [&] { bare.fill(full.names); }, {} },
+        { "  the core's search alone",
+            [&] {
+        coreList.search(
+            files, fullProgram.catalogue(), catalogue::SearchTextFrom(kText, std::nullopt), false);
+         },
+            {} },
         { "search, 10001 rows", [&] { fullProgram.click(id::btnCauta); }, {} },
         { "sort, 10001 rows", [&] { fullProgram.click(id::btnSortare); }, {} },
-        { "bare list box, 5000 rows", [&] { bareHalf.fill(half.names); }, {} },
+        { "bare list box, 5000 rows", [&] { bareHalf.fill(half.shownNames); }, {} },
         { "search, 5000 rows", [&] { halfProgram.click(id::btnCauta); }, {} },
-    };
+        };
     // The first rounds warm the caches and are not counted.
     constexpr int kWarmUp = 2;
     for (int round = 0; round < rounds + kWarmUp; ++round) {
@@ -250,12 +279,13 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    const std::size_t firstHalf = cases.size() - 2;
     const double bareFull = median(cases[0].times);
-    const double bareHalfTime = median(cases[5].times);
+    const double bareHalfTime = median(cases[firstHalf].times);
     std::printf("%d rounds, medians\n", rounds);
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const double time = median(cases[i].times);
-        const double against = i >= 5 ? bareHalfTime : bareFull;
+        const double against = i >= firstHalf ? bareHalfTime : bareFull;
         std::printf("%-32s %9.2f ms  %6.2f x bare\n", cases[i].name, time, time / against);
     }
     return 0;
