@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,12 @@ const Control kControls[] = {
     { id::lblListaProg, L"Static", L"Programe gasite", { 8, 92, 8, 92 }, 11, false },
 };
 constexpr SIZE kClient { 399, 450 };
+
+const Control& designOf(int id)
+{
+    return *std::find_if(std::begin(kControls), std::end(kControls),
+        [id](const Control& control) { return control.id == id; });
+}
 constexpr POINT kPosition { 305, 120 };
 
 }
@@ -313,7 +321,9 @@ public:
     {
         const SIZE size = extent(text);
         const HDC dc = CreateCompatibleDC(m_dc);
-        const HBITMAP bitmap = CreateCompatibleBitmap(GetDC(nullptr), size.cx + 8, size.cy + 8);
+        const HDC screen = GetDC(nullptr);
+        const HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx + 8, size.cy + 8);
+        ReleaseDC(nullptr, screen);
         const HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
         const HGDIOBJ previousFont = SelectObject(dc, m_font);
         RECT all { 0, 0, size.cx + 8, size.cy + 8 };
@@ -391,29 +401,29 @@ void expectLaidOutAt(const RemoteProcess& remote, int dpi)
             EXPECT_EQ(place.right, want.right);
             EXPECT_EQ(place.bottom, want.bottom);
         }
-        const DesignText design(expected, dpi);
+        // The list's label has no size: it is read, never drawn.
         const std::wstring text = remote.text(expected.id);
+        if (text.empty() || expected.id == id::lblListaProg)
+            continue;
+        const DesignText design(expected, dpi);
         const SIZE size { place.right - place.left, place.bottom - place.top };
         const SIZE extent = design.extent(text);
         const bool checkBox = expected.id == id::DescCheck;
         const bool pushButton = !checkBox && std::wstring(expected.kind) == L"Button";
-        if (!text.empty() && expected.id != id::lblListaProg) {
-            // Room for the check box's box, and for a button's border.
-            const int beside = checkBox ? scaled(16, dpi) : pushButton ? scaled(6, dpi) : 0;
-            EXPECT_LE(extent.cx + beside, size.cx) << "the text is wider than its control";
-            EXPECT_LE(extent.cy, size.cy) << "the text is higher than its control";
-        }
-        if (!text.empty() && !checkBox && expected.id != id::lblListaProg) {
+        // Room for the check box's box, and for a button's border.
+        const int beside = checkBox ? scaled(16, dpi) : pushButton ? scaled(6, dpi) : 0;
+        EXPECT_LE(extent.cx + beside, size.cx) << "the text is wider than its control";
+        EXPECT_LE(extent.cy, size.cy) << "the text is higher than its control";
+        // The box of the check box is drawn beside its text, a button's border around it.
+        if (!checkBox) {
             EXPECT_NEAR(shownInkWidth(remote.control(expected.id), pushButton ? scaled(4, dpi) : 0),
                 design.inkWidth(text), 1)
                 << "drawn in another font";
         }
     }
-    const Control& edit = kControls[1];
-    ASSERT_EQ(edit.id, id::TextCaut);
     RECT editClient {};
     GetClientRect(remote.control(id::TextCaut), &editClient);
-    EXPECT_LE(DesignText(edit, dpi).lineHeight(), editClient.bottom);
+    EXPECT_LE(DesignText(designOf(id::TextCaut), dpi).lineHeight(), editClient.bottom);
     EXPECT_EQ(SendMessageW(remote.control(id::ListaProg), LB_GETITEMHEIGHT, 0, 0), scaled(13, dpi));
 }
 
@@ -438,14 +448,14 @@ TEST_P(DrawnAtEveryDensity, ScaledFromTheDesign)
     remote.search(L"edit");
     remote.selectRow(1);
     const RECT cd = remote.placeOf(id::txtCD);
-    const DesignText cdFont(kControls[9], dpi);
+    const DesignText cdFont(designOf(id::txtCD), dpi);
     EXPECT_EQ(cd.right - cd.left, cdFont.extent(L"Decembrie 1999").cx);
     EXPECT_LE(cd.right, remote.placeOf(id::NumarCD).right);
     EXPECT_EQ(cd.bottom - cd.top, scaled(13, dpi));
     remote.setText(id::TextCaut, L"Cautare");
     remote.tabTo(id::ListaProg); // no caret beside the text
     EXPECT_NEAR(shownInkWidth(remote.control(id::TextCaut), 1),
-        DesignText(kControls[1], dpi).inkWidth(L"Cautare"), 1)
+        DesignText(designOf(id::TextCaut), dpi).inkWidth(L"Cautare"), 1)
         << "the edit's text is drawn in another font";
 }
 
@@ -475,7 +485,8 @@ TEST(MainWindow, FollowsAChangeOfDensity)
         EXPECT_EQ(frame.top, suggested.top);
         expectLaidOutAt(remote, dpi);
         const RECT cd = remote.placeOf(id::txtCD);
-        EXPECT_EQ(cd.right - cd.left, DesignText(kControls[9], dpi).extent(L"Decembrie 1999").cx);
+        EXPECT_EQ(
+            cd.right - cd.left, DesignText(designOf(id::txtCD), dpi).extent(L"Decembrie 1999").cx);
     }
     VirtualFreeEx(process, place, 0, MEM_RELEASE);
 }
