@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Makes docs/screenshot-windows.png: the 64-bit remote.exe under Wine on a virtual display, with
-# the sample catalogue, after a search for "edit" with the fourth row selected (as the Linux
+# Makes docs/screenshot-windows.png and docs/screenshot-windows-144dpi.png: the 64-bit remote.exe
+# under Wine on a virtual display at 96 and at 144 pixels per inch (Wine's LogPixels), with the
+# sample catalogue, after a search for "edit" with the fourth row selected (as the Linux
 # screenshot shows it). There is no window manager, so Wine draws the window's frame itself, in
 # a prefix of its own. Needs what scripts/install-deps.sh installs, ImageMagick (import) and, for
 # the title bar's buttons, fonts-wine.
@@ -21,7 +22,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xserver=$!
 for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
 [[ -s $work/display ]] || { echo "screenshot-windows: Xvfb did not start" >&2; exit 1; }
@@ -35,16 +36,23 @@ if [[ -f /usr/share/wine/fonts/marlett.ttf ]]; then
 fi
 
 cp build-windows-x64/bin/remote.exe data/lista.dat "$work/"
-"$wine" "$prefix" "$work/remote.exe" &
-program=$!
-window=$(timeout 60 xdotool search --sync --name '^KORVEX Remote$' | head -n 1)
-sleep 1
-xdotool type --window "$window" --delay 30 edit
-xdotool key --window "$window" Return Tab Tab Tab Down Down Down Down
-sleep 1
+# shot DPI FILE
+shot() {
+    "$wine" "$prefix" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+        >/dev/null
+    "$wine" "$prefix" "$work/remote.exe" &
+    program=$!
+    window=$(timeout 60 xdotool search --sync --name '^KORVEX Remote$' | head -n 1)
+    sleep 1
+    xdotool type --window "$window" --delay 30 edit
+    xdotool key --window "$window" Return Tab Tab Tab Down Down Down Down
+    sleep 1
 
-eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip docs/screenshot-windows.png
-xdotool key --window "$window" alt+i
-wait "$program"
-echo "screenshot-windows: wrote docs/screenshot-windows.png (${WIDTH}x${HEIGHT})"
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage -strip "$2"
+    xdotool key --window "$window" alt+i
+    wait "$program"
+    echo "screenshot-windows: wrote $2 (${WIDTH}x${HEIGHT})"
+}
+shot 96 docs/screenshot-windows.png
+shot 144 docs/screenshot-windows-144dpi.png

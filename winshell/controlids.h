@@ -16,5 +16,7 @@ inline constexpr int lblCD = 108;
 inline constexpr int NumarCD = 109;
 inline constexpr int txtCD = 110;
 inline constexpr int txtDescriere = 111;
+// A label of no size that names the list for screen readers.
+inline constexpr int lblListaProg = 112;
 
 }

@@ -2,6 +2,7 @@
 
 #include "controlids.h"
 #include "dialogs.h"
+#include "dpi.h"
 #include "searchtext.h"
 #include "textcodec.h"
 
@@ -17,13 +18,13 @@ constexpr wchar_t kFace[] = L"MS Sans Serif";
 // button only on windows without minimise and maximise boxes, so there is none.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kBackground = COLOR_INACTIVEBORDER;
+// A character typed into the list: wParam the UTF-16 unit, lParam the key's message time.
+constexpr UINT CharTyped = WM_APP + 1;
 
-SIZE windowSizeFor(SIZE client)
-{
-    RECT frame { 0, 0, client.cx, client.cy };
-    AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
-    return { frame.right - frame.left, frame.bottom - frame.top };
-}
+// The design at 96 pixels per inch.
+constexpr POINT kPosition { 305, 120 };
+constexpr SIZE kClient { 399, 450 };
+constexpr int kItemHeight = 13;
 
 WNDCLASSEXW windowClass(HICON icon, HICON smallIcon)
 {
@@ -50,56 +51,109 @@ TMainRemote::TMainRemote(const platform::Files& files, std::string catalogPath,
     : m_files(files)
     , m_catalogPath(std::move(catalogPath))
     , m_dialogs(dialogs)
-    , m_windowFont(kFace, 11, false)
-    , m_bold13(kFace, 13, true)
-    , m_regular13(kFace, 13, false)
     , m_results(*this)
 {
     registerClass(windowClass(icon, smallIcon));
-    create(kClassName, L"KORVEX Remote", kStyle, { 305, 120 }, windowSizeFor({ 399, 450 }), owner);
+    // Placed at the primary screen's density; sized, once it is there, at its own screen's.
+    const int systemDpi = SystemDpi();
+    create(kClassName, L"KORVEX Remote", kStyle,
+        { Scaled(kPosition.x, systemDpi), Scaled(kPosition.y, systemDpi) },
+        { Scaled(kClient.cx, systemDpi), Scaled(kClient.cy, systemDpi) }, owner);
     createControls();
+    scaleTo(DpiOf(handle()));
     m_focus = TextCaut;
 }
 
-HWND TMainRemote::place(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
-    int id, Geometry geometry, const Font& font)
+TMainRemote::Fonts::Fonts(int dpi)
+    // MS Sans Serif 11 pixels is the window's font; bold 13 the labels', regular 13 the edit's.
+    : window(kFace, Scaled(11, dpi), false)
+    , bold13(kFace, Scaled(13, dpi), true)
+    , regular13(kFace, Scaled(13, dpi), false)
 {
-    // Siblings clip each other, so the CD label stays above the bevel that frames it.
-    HWND control
-        = CreateWindowExW(exStyle, className, text, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style,
-            geometry.left, geometry.top, geometry.width, geometry.height, handle(),
-            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+}
+
+// Edges are scaled, not sizes, so that controls that meet in the design meet at every density.
+RECT TMainRemote::scaled(Geometry design) const
+{
+    return { Scaled(design.left, m_dpi), Scaled(design.top, m_dpi),
+        Scaled(design.left + design.width, m_dpi), Scaled(design.top + design.height, m_dpi) };
+}
+
+HWND TMainRemote::place(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle,
+    int id, Geometry design, FontOfForm font)
+{
+    // Siblings clip each other, so the CD label stays above the bevel that frames it. Place and
+    // font come with the layout.
+    HWND control = CreateWindowExW(exStyle, className, text,
+        WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | style, 0, 0, 0, 0, handle(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     if (!control)
         throw std::runtime_error("Cannot create the window's controls");
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font.handle()), FALSE);
+    m_layout.push_back({ control, design, font });
     return control;
 }
 
-// Controls are created in their tab order, which is the order Tab visits them in.
+void TMainRemote::scaleTo(int dpi)
+{
+    m_dpi = dpi;
+    auto fonts = std::make_unique<Fonts>(dpi);
+    for (const Placed& placed : m_layout) {
+        const RECT place = scaled(placed.design);
+        SetWindowPos(placed.control, nullptr, place.left, place.top, place.right - place.left,
+            place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(placed.control, WM_SETFONT,
+            reinterpret_cast<WPARAM>(((*fonts).*placed.font).handle()), TRUE);
+    }
+    m_fonts = std::move(fonts);
+    SendMessageW(ListaProg->handle(), LB_SETITEMHEIGHT, 0, Scaled(kItemHeight, dpi));
+    // The CD label follows its text; until it has one it keeps its design width.
+    if (GetWindowTextLengthW(txtCD))
+        m_cdLabel->fitText();
+
+    // A maximised window keeps the screen's size. The frame is what the window has beyond its
+    // client area, at whatever density Windows draws it.
+    if (IsZoomed(handle()))
+        return;
+    RECT window {};
+    RECT client {};
+    GetWindowRect(handle(), &window);
+    GetClientRect(handle(), &client);
+    SetWindowPos(handle(), nullptr, 0, 0,
+        window.right - window.left - client.right + Scaled(kClient.cx, dpi),
+        window.bottom - window.top - client.bottom + Scaled(kClient.cy, dpi),
+        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Controls are created in their tab order, which is the order Tab visits them in. A screen
+// reader names an edit or a list by the static just before it in this order, so each has one
+// there: a static is no tab stop and leaves Tab as it is. The list has no label on the form; its
+// label has no size, so it names the list and shows nothing.
 void TMainRemote::createControls()
 {
     namespace id = ControlId;
     btnCauta = place(L"BUTTON", L"&Cauta", BS_DEFPUSHBUTTON | WS_TABSTOP, 0, id::btnCauta,
-        { 312, 12, 83, 25 }, m_windowFont);
+        { 312, 12, 83, 25 }, &Fonts::window);
     DescCheck = place(L"BUTTON", L"Cautare si in descrieri", BS_AUTOCHECKBOX | WS_TABSTOP, 0,
-        id::DescCheck, { 18, 48, 177, 17 }, m_bold13);
+        id::DescCheck, { 18, 48, 177, 17 }, &Fonts::bold13);
+    place(L"STATIC", L"Programe gasite", SS_LEFT, 0, id::lblListaProg, { 8, 92, 0, 0 },
+        &Fonts::window);
     HWND list = place(L"LISTBOX", L"", LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL | WS_TABSTOP,
-        WS_EX_CLIENTEDGE, id::ListaProg, { 8, 92, 381, 251 }, m_windowFont);
-    SendMessageW(list, LB_SETITEMHEIGHT, 0, 13);
+        WS_EX_CLIENTEDGE, id::ListaProg, { 8, 92, 381, 251 }, &Fonts::window);
     btnSortare = place(L"BUTTON", L"&Sortare", BS_PUSHBUTTON | WS_TABSTOP, 0, id::btnSortare,
-        { 216, 48, 83, 25 }, m_windowFont);
+        { 216, 48, 83, 25 }, &Fonts::window);
     btnIesire = place(L"BUTTON", L"&Iesire", BS_PUSHBUTTON | WS_TABSTOP, 0, id::btnIesire,
-        { 312, 48, 83, 25 }, m_windowFont);
+        { 312, 48, 83, 25 }, &Fonts::window);
+    lblCauta
+        = place(L"STATIC", L"Cautare", SS_LEFT, 0, id::lblCauta, { 8, 16, 55, 16 }, &Fonts::bold13);
     TextCaut = place(L"EDIT", L"", ES_AUTOHSCROLL | WS_TABSTOP, WS_EX_CLIENTEDGE, id::TextCaut,
-        { 68, 12, 227, 24 }, m_regular13);
+        { 68, 12, 227, 24 }, &Fonts::regular13);
 
-    lblCauta = place(L"STATIC", L"Cautare", SS_LEFT, 0, id::lblCauta, { 8, 16, 55, 16 }, m_bold13);
-    lblCD = place(L"STATIC", L"CD:", SS_LEFT, 0, id::lblCD, { 8, 352, 26, 16 }, m_bold13);
+    lblCD = place(L"STATIC", L"CD:", SS_LEFT, 0, id::lblCD, { 8, 352, 26, 16 }, &Fonts::bold13);
     txtCD = place(L"STATIC", L"", SS_LEFTNOWORDWRAP | SS_NOPREFIX, 0, id::txtCD, { 40, 352, 3, 13 },
-        m_windowFont);
-    NumarCD = place(L"STATIC", L"", SS_SUNKEN, 0, id::NumarCD, { 38, 350, 99, 19 }, m_windowFont);
+        &Fonts::window);
+    NumarCD = place(L"STATIC", L"", SS_SUNKEN, 0, id::NumarCD, { 38, 350, 99, 19 }, &Fonts::window);
     txtDescriere = place(L"STATIC", L"", SS_LEFT | SS_NOPREFIX, 0, id::txtDescriere,
-        { 14, 374, 376, 65 }, m_windowFont);
+        { 14, 374, 376, 65 }, &Fonts::window);
 
     ListaProg = std::make_unique<ListBox>(list, m_results);
     m_cdLabel = std::make_unique<Label>(txtCD, Label::Width::FollowsText);
@@ -111,6 +165,11 @@ void TMainRemote::processMessage(MSG& message)
     // Enter with Shift or Ctrl presses nothing; the dialog keys would take it for plain Enter.
     if (isModifiedEnter(message))
         return;
+    if (const auto keyTime = ListaProg->typedCharacterTime(message)) {
+        // Through the window's procedure, where every event handler runs.
+        SendMessageW(handle(), CharTyped, message.wParam, static_cast<LPARAM>(*keyTime));
+        return;
+    }
     if (!handle() || !IsDialogMessageW(handle(), &message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -148,8 +207,9 @@ LRESULT TMainRemote::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         command(LOWORD(wParam), HIWORD(wParam));
         return 0;
-    case ListBox::CharTyped:
-        if (const auto row = ListaProg->typeAhead(static_cast<wchar_t>(wParam))) {
+    case CharTyped:
+        if (const auto row
+            = ListaProg->typeAhead(static_cast<wchar_t>(wParam), static_cast<DWORD>(lParam))) {
             ListaProg->select(*row);
             MainClick();
         }
@@ -178,6 +238,16 @@ LRESULT TMainRemote::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETFOCUS:
         SetFocus(m_focus);
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to another screen's density, or the screen's changed: to the place Windows
+        // suggests, laid out anew.
+        const auto& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(handle(), nullptr, suggested.left, suggested.top,
+            suggested.right - suggested.left, suggested.bottom - suggested.top,
+            SWP_NOZORDER | SWP_NOACTIVATE);
+        scaleTo(HIWORD(wParam));
+        return 0;
+    }
     case WM_SYSCOMMAND:
         // Minimising hands the program to its taskbar button (the owner), which hides this
         // window with it.

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class Files;
@@ -52,21 +53,38 @@ private:
     LRESULT dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     void command(int id, int code);
     void createControls();
+    // The form's three fonts, their heights scaled to the screen's density.
+    struct Fonts
+    {
+        explicit Fonts(int dpi);
+        Font window, bold13, regular13;
+    };
+    using FontOfForm = Font Fonts::*;
     struct Geometry
     {
         int left, top, width, height;
     };
     HWND place(const wchar_t* className, const wchar_t* text, DWORD style, DWORD exStyle, int id,
-        Geometry geometry, const Font& font);
+        Geometry design, FontOfForm font);
+    // Lays the form out from its design at dpi: client area, controls and fonts.
+    void scaleTo(int dpi);
+    RECT scaled(Geometry design) const;
     void markDefaultButton();
     std::wstring searchText() const;
 
     const platform::Files& m_files;
     const std::string m_catalogPath;
     const Dialogs& m_dialogs;
-    const Font m_windowFont;
-    const Font m_bold13;
-    const Font m_regular13;
+    int m_dpi = 0;
+    std::unique_ptr<Fonts> m_fonts;
+    // Every control with its design rectangle and font, to lay it out again at another density.
+    struct Placed
+    {
+        HWND control;
+        Geometry design;
+        FontOfForm font;
+    };
+    std::vector<Placed> m_layout;
 
     HWND lblCauta = nullptr;
     HWND btnCauta = nullptr;

@@ -48,10 +48,17 @@ LRESULT CALLBACK Label::SubclassProc(
 
 void Label::setText(std::string_view bytes)
 {
-    const std::wstring text = DisplayText(bytes);
-    SetWindowTextW(m_control, text.c_str());
+    SetWindowTextW(m_control, DisplayText(bytes).c_str());
+    fitText();
+}
+
+void Label::fitText()
+{
     if (m_width != Width::FollowsText)
         return;
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(m_control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(m_control, text.data(), static_cast<int>(text.size()))));
     RECT frame {};
     GetWindowRect(m_control, &frame);
     SetWindowPos(m_control, nullptr, 0, 0, textWidth(m_control, text), frame.bottom - frame.top,

@@ -20,6 +20,8 @@ public:
     Label& operator=(const Label&) = delete;
 
     void setText(std::string_view bytes);
+    // Fits a label that follows its text to it again, after its font changed.
+    void fitText();
 
 private:
     static LRESULT CALLBACK SubclassProc(

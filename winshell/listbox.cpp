@@ -3,8 +3,6 @@
 #include "resultlist.h"
 #include "textcodec.h"
 
-#include <commctrl.h>
-
 #include <stdexcept>
 #include <string>
 
@@ -46,12 +44,23 @@ ListBox::ListBox(HWND control, const catalogue::ResultList& rows)
     , m_rows(rows)
     , m_typeAhead(CaseFolded)
 {
-    SetWindowSubclass(m_control, SubclassProc, 0, 0);
 }
 
-ListBox::~ListBox()
+// Windows gives the character that TranslateMessage makes of a key the key's time, Wine the
+// time of the translation; the key-down it was made of, which carries the same key data, has the
+// right time either way. A character posted on its own has its own.
+std::optional<DWORD> ListBox::typedCharacterTime(const MSG& message)
 {
-    RemoveWindowSubclass(m_control, SubclassProc, 0);
+    if (message.hwnd != m_control)
+        return std::nullopt;
+    if (message.message == WM_KEYDOWN)
+        m_keyDown = message;
+    if (message.message != WM_CHAR || !isTypedText(message.wParam))
+        return std::nullopt;
+    const bool fromKeyDown = m_keyDown.hwnd && m_keyDown.lParam == message.lParam;
+    const DWORD time = fromKeyDown ? m_keyDown.time : message.time;
+    m_keyDown = {};
+    return time;
 }
 
 void ListBox::showRows()
@@ -80,9 +89,11 @@ std::optional<std::size_t> ListBox::selectedRow() const
     return static_cast<std::size_t>(row);
 }
 
-std::optional<std::size_t> ListBox::typeAhead(wchar_t unit)
+std::optional<std::size_t> ListBox::typeAhead(wchar_t unit, DWORD keyTime)
 {
-    const auto now = static_cast<std::int64_t>(GetTickCount64());
+    m_keyClock += static_cast<std::int32_t>(keyTime - m_lastKeyTime);
+    m_lastKeyTime = keyTime;
+    const std::int64_t now = m_keyClock;
     if (unit == L'\b') {
         m_highSurrogate = 0;
         return m_typeAhead.backspace(now, m_rows);
@@ -103,17 +114,6 @@ std::optional<std::size_t> ListBox::typeAhead(wchar_t unit)
 void ListBox::select(std::size_t row)
 {
     SendMessageW(m_control, LB_SETCURSEL, row, 0);
-}
-
-LRESULT CALLBACK ListBox::SubclassProc(
-    HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
-{
-    // Type-ahead replaces the control's own search by first letter.
-    if (message == WM_CHAR && isTypedText(wParam)) {
-        SendMessageW(GetParent(window), CharTyped, wParam, reinterpret_cast<LPARAM>(window));
-        return 0;
-    }
-    return DefSubclassProc(window, message, wParam, lParam);
 }
 
 }

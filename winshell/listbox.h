@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 namespace catalogue {
@@ -15,19 +16,23 @@ namespace winshell {
 
 // The result list's names in a standard list box. The control tells its parent of every change
 // the user makes to the selection (LBN_SELCHANGE), the first arrow key after a search selecting
-// the row with the focus rectangle, and of none the program makes. Characters typed into it go
-// to the parent as CharTyped, so that type-ahead and the click event that follows it run where
-// every other event runs.
+// the row with the focus rectangle, and of none the program makes. Characters typed into it are
+// taken from the message loop before they reach it (typedCharacterTime), so that the control keeps
+// no subclass: under Wine every message to a window with comctl32's subclass costs a call to
+// the server, which made a refill of 10001 rows 65 times slower.
 class ListBox
 {
 public:
-    // wParam: the UTF-16 unit typed; lParam: the list box.
-    static constexpr UINT CharTyped = WM_APP + 1;
-
     ListBox(HWND control, const catalogue::ResultList& rows);
-    ~ListBox();
     ListBox(const ListBox&) = delete;
     ListBox& operator=(const ListBox&) = delete;
+
+    HWND handle() const { return m_control; }
+
+    // Sees every message of the loop. For a character typed into the list, which type-ahead
+    // takes in place of the control's own search by first letter, it gives the key's own time,
+    // so that keys typed while the program was busy are as far apart as they were typed.
+    std::optional<DWORD> typedCharacterTime(const MSG& message);
 
     // Shows the rows afresh; no row is selected afterwards and the first one is at the top.
     void showRows();
@@ -35,18 +40,19 @@ public:
     std::optional<std::size_t> selectedRow() const;
 
     // The row that type-ahead selects for a typed unit (nullopt: leave the selection), and
-    // selecting it.
-    std::optional<std::size_t> typeAhead(wchar_t unit);
+    // selecting it; keyTime as typedCharacterTime gives it.
+    std::optional<std::size_t> typeAhead(wchar_t unit, DWORD keyTime);
     void select(std::size_t row);
 
 private:
-    static LRESULT CALLBACK SubclassProc(
-        HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id, DWORD_PTR data);
-
     HWND m_control;
     const catalogue::ResultList& m_rows;
     app::TypeAhead m_typeAhead;
     wchar_t m_highSurrogate = 0;
+    MSG m_keyDown {};
+    // Message times wrap after 49.7 days; the keys' clock adds their 32-bit differences.
+    DWORD m_lastKeyTime = 0;
+    std::int64_t m_keyClock = 0;
 };
 
 }

@@ -195,14 +195,15 @@ void RemoteProcess::typeInto(int id, const std::wstring& characters) const
     settle();
 }
 
-void RemoteProcess::sendKeys(const std::vector<std::pair<WORD, bool>>& downUp) const
+void RemoteProcess::sendKeys(const std::vector<Key>& keys) const
 {
     std::vector<INPUT> inputs;
-    for (const auto& [key, down] : downUp) {
+    for (const Key& key : keys) {
         INPUT input {};
         input.type = INPUT_KEYBOARD;
-        input.ki.wVk = key;
-        input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        input.ki.wVk = key.key;
+        input.ki.dwFlags = key.down ? 0 : KEYEVENTF_KEYUP;
+        input.ki.time = key.time;
         inputs.push_back(input);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));

@@ -24,6 +24,7 @@ public:
     RemoteProcess& operator=(const RemoteProcess&) = delete;
 
     HWND window() const { return m_window; }
+    HANDLE processHandle() const { return m_process.hProcess; }
     HWND control(int id) const;
     HWND focus() const;
     std::string catalogPath() const { return m_folder.file("lista.dat"); }
@@ -43,7 +44,14 @@ public:
     void pressWithAlt(char letter) const;
     void typeInto(int id, const std::wstring& characters) const;
     // Keys through the system's input queue, modifiers included; the window must be active.
-    void sendKeys(const std::vector<std::pair<WORD, bool>>& downUp) const;
+    // A key with a time (GetTickCount's) carries it as the time it was typed.
+    struct Key
+    {
+        WORD key;
+        bool down;
+        DWORD time = 0;
+    };
+    void sendKeys(const std::vector<Key>& keys) const;
     // Tab until the control has the focus.
     void tabTo(int id) const;
 

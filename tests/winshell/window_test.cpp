@@ -7,7 +7,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -61,6 +63,39 @@ POINT centreOf(const RECT& rect)
     return { (rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2 };
 }
 
+// The controls as designed at 96 pixels per inch, and the design's fonts.
+struct Control
+{
+    int id;
+    const wchar_t* kind;
+    const wchar_t* caption;
+    RECT place; // left, top, right, bottom
+    int fontHeight;
+    bool bold;
+};
+const Control kControls[] = {
+    { id::lblCauta, L"Static", L"Cautare", { 8, 16, 63, 32 }, 13, true },
+    { id::TextCaut, L"Edit", L"", { 68, 12, 295, 36 }, 13, false },
+    { id::btnCauta, L"Button", L"&Cauta", { 312, 12, 395, 37 }, 11, false },
+    { id::DescCheck, L"Button", L"Cautare si in descrieri", { 18, 48, 195, 65 }, 13, true },
+    { id::btnSortare, L"Button", L"&Sortare", { 216, 48, 299, 73 }, 11, false },
+    { id::btnIesire, L"Button", L"&Iesire", { 312, 48, 395, 73 }, 11, false },
+    { id::ListaProg, L"ListBox", L"", { 8, 92, 389, 343 }, 11, false },
+    { id::lblCD, L"Static", L"CD:", { 8, 352, 34, 368 }, 13, true },
+    { id::NumarCD, L"Static", L"", { 38, 350, 137, 369 }, 11, false },
+    { id::txtCD, L"Static", L"", { 40, 352, 43, 365 }, 11, false },
+    { id::txtDescriere, L"Static", L"", { 14, 374, 390, 439 }, 11, false },
+    { id::lblListaProg, L"Static", L"Programe gasite", { 8, 92, 8, 92 }, 11, false },
+};
+constexpr SIZE kClient { 399, 450 };
+
+const Control& designOf(int id)
+{
+    return *std::find_if(std::begin(kControls), std::end(kControls),
+        [id](const Control& control) { return control.id == id; });
+}
+constexpr POINT kPosition { 305, 120 };
+
 }
 
 // A colour for inactive borders that nothing else on the screen has, for the test's own Wine
@@ -94,14 +129,7 @@ TEST(MainWindow, LooksAsDesigned)
     EXPECT_EQ(classOf(window), L"KORVEX Remote");
     EXPECT_EQ(titleOf(window), L"KORVEX Remote");
 
-    RECT client {};
-    GetClientRect(window, &client);
-    EXPECT_EQ(client.right, 399);
-    EXPECT_EQ(client.bottom, 450);
-    RECT frame {};
-    GetWindowRect(window, &frame);
-    EXPECT_EQ(frame.left, 305);
-    EXPECT_EQ(frame.top, 120);
+    // The place and size, at every density: DrawnAtEveryDensity.
     const LONG style = styleOf(window);
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
@@ -121,37 +149,12 @@ TEST(MainWindow, LooksAsDesigned)
     EXPECT_FALSE(GetWindowLongW(taskbar, GWL_EXSTYLE) & WS_EX_TOOLWINDOW);
     EXPECT_FALSE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_APPWINDOW);
 
-    struct Control
-    {
-        int id;
-        const wchar_t* kind;
-        const wchar_t* caption;
-        RECT place; // left, top, right, bottom
-    };
-    const Control controls[] = {
-        { id::lblCauta, L"Static", L"Cautare", { 8, 16, 63, 32 } },
-        { id::TextCaut, L"Edit", L"", { 68, 12, 295, 36 } },
-        { id::btnCauta, L"Button", L"&Cauta", { 312, 12, 395, 37 } },
-        { id::DescCheck, L"Button", L"Cautare si in descrieri", { 18, 48, 195, 65 } },
-        { id::btnSortare, L"Button", L"&Sortare", { 216, 48, 299, 73 } },
-        { id::btnIesire, L"Button", L"&Iesire", { 312, 48, 395, 73 } },
-        { id::ListaProg, L"ListBox", L"", { 8, 92, 389, 343 } },
-        { id::lblCD, L"Static", L"CD:", { 8, 352, 34, 368 } },
-        { id::NumarCD, L"Static", L"", { 38, 350, 137, 369 } },
-        { id::txtCD, L"Static", L"", { 40, 352, 43, 365 } },
-        { id::txtDescriere, L"Static", L"", { 14, 374, 390, 439 } },
-    };
-    for (const Control& expected : controls) {
+    for (const Control& expected : kControls) {
         SCOPED_TRACE(testing::Message() << "control " << expected.id);
         const HWND control = remote.control(expected.id);
         ASSERT_TRUE(control);
         EXPECT_EQ(_wcsicmp(classOf(control).c_str(), expected.kind), 0) << classOf(control).c_str();
         EXPECT_EQ(remote.text(expected.id), expected.caption);
-        const RECT place = remote.placeOf(expected.id);
-        EXPECT_EQ(place.left, expected.place.left);
-        EXPECT_EQ(place.top, expected.place.top);
-        EXPECT_EQ(place.right, expected.place.right);
-        EXPECT_EQ(place.bottom, expected.place.bottom);
     }
     EXPECT_EQ(styleOf(remote.control(id::btnCauta)) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_EQ(SendMessageW(remote.control(id::DescCheck), BM_GETCHECK, 0, 0), BST_UNCHECKED);
@@ -159,7 +162,6 @@ TEST(MainWindow, LooksAsDesigned)
     EXPECT_TRUE(list & LBS_NOTIFY);
     EXPECT_FALSE(list & LBS_SORT) << "the list must keep the order rows are added in";
     EXPECT_FALSE(list & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL));
-    EXPECT_EQ(SendMessageW(remote.control(id::ListaProg), LB_GETITEMHEIGHT, 0, 0), 13);
     EXPECT_EQ(styleOf(remote.control(id::txtDescriere)) & SS_TYPEMASK, SS_LEFT) << "word wrap";
     EXPECT_TRUE(styleOf(remote.control(id::txtDescriere)) & SS_NOPREFIX);
     EXPECT_EQ(styleOf(remote.control(id::txtCD)) & SS_TYPEMASK, SS_LEFTNOWORDWRAP);
@@ -171,6 +173,322 @@ TEST(MainWindow, LooksAsDesigned)
         remote.press(VK_TAB);
         EXPECT_EQ(remote.focus(), remote.control(next)) << "expected control " << next;
     }
+}
+
+namespace {
+
+// The name a screen reader gives a control: its own text, or for an edit or a list, which show
+// none, the text of the static found going back through the window order, the search ending at
+// a control that starts a group of tab stops.
+std::wstring accessibleName(HWND control)
+{
+    const std::wstring kind = classOf(control);
+    if (_wcsicmp(kind.c_str(), L"Edit") != 0 && _wcsicmp(kind.c_str(), L"ListBox") != 0)
+        return titleOf(control);
+    for (HWND before = GetWindow(control, GW_HWNDPREV); before;
+         before = GetWindow(before, GW_HWNDPREV)) {
+        if (_wcsicmp(classOf(before).c_str(), L"Static") == 0)
+            return titleOf(before);
+        if ((styleOf(before) & (WS_GROUP | WS_TABSTOP)) == (WS_GROUP | WS_TABSTOP))
+            break;
+    }
+    return L"";
+}
+
+}
+
+TEST(MainWindow, ControlsAreNamedForScreenReaders)
+{
+    RemoteProcess remote(kCatalogue);
+    const struct
+    {
+        int id;
+        const wchar_t* name;
+    } names[] = {
+        { id::TextCaut, L"Cautare" },
+        { id::ListaProg, L"Programe gasite" },
+        { id::btnCauta, L"&Cauta" },
+        { id::DescCheck, L"Cautare si in descrieri" },
+        { id::btnSortare, L"&Sortare" },
+        { id::btnIesire, L"&Iesire" },
+        { id::lblCD, L"CD:" },
+    };
+    for (const auto& expected : names)
+        EXPECT_EQ(accessibleName(remote.control(expected.id)), expected.name)
+            << "control " << expected.id;
+    // The labels are just before what they name, and no tab stops.
+    EXPECT_EQ(GetWindow(remote.control(id::TextCaut), GW_HWNDPREV), remote.control(id::lblCauta));
+    EXPECT_EQ(
+        GetWindow(remote.control(id::ListaProg), GW_HWNDPREV), remote.control(id::lblListaProg));
+    for (int label : { id::lblCauta, id::lblListaProg })
+        EXPECT_FALSE(styleOf(remote.control(label)) & WS_TABSTOP);
+
+    // The details read their own text.
+    remote.search(L"edit");
+    remote.selectRow(1);
+    EXPECT_EQ(accessibleName(remote.control(id::txtCD)), L"Decembrie 1999");
+    EXPECT_EQ(accessibleName(remote.control(id::txtDescriere)), L"Arata imagini");
+}
+
+// Wine takes the screen's density from the user's LogPixels when a program starts. Set in the
+// test's own Wine prefix for one test, and put back afterwards.
+class ScreenDensity
+{
+public:
+    explicit ScreenDensity(DWORD dpi)
+    {
+        RegCreateKeyExW(HKEY_CURRENT_USER, L"Control Panel\\Desktop", 0, nullptr, 0, KEY_ALL_ACCESS,
+            nullptr, &m_key, nullptr);
+        DWORD size = sizeof m_old;
+        m_hadOld = RegQueryValueExW(m_key, L"LogPixels", nullptr, nullptr,
+                       reinterpret_cast<BYTE*>(&m_old), &size)
+            == ERROR_SUCCESS;
+        set(dpi);
+    }
+    ~ScreenDensity()
+    {
+        if (m_hadOld)
+            set(m_old);
+        else
+            RegDeleteValueW(m_key, L"LogPixels");
+        RegCloseKey(m_key);
+    }
+    ScreenDensity(const ScreenDensity&) = delete;
+    ScreenDensity& operator=(const ScreenDensity&) = delete;
+
+private:
+    void set(DWORD dpi)
+    {
+        RegSetValueExW(
+            m_key, L"LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    }
+
+    HKEY m_key = nullptr;
+    DWORD m_old = 0;
+    bool m_hadOld = false;
+};
+
+namespace {
+
+int scaled(int pixels, int dpi)
+{
+    return MulDiv(pixels, dpi, 96);
+}
+
+// Edges are scaled, so that controls that meet in the design meet at every density.
+RECT scaled(const RECT& design, int dpi)
+{
+    return { scaled(design.left, dpi), scaled(design.top, dpi), scaled(design.right, dpi),
+        scaled(design.bottom, dpi) };
+}
+
+// Text drawn in this process in the font a control is designed with, at a density.
+class DesignText
+{
+public:
+    DesignText(const Control& control, int dpi)
+        : m_font(CreateFontW(-scaled(control.fontHeight, dpi), 0, 0, 0,
+            control.bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+            OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS,
+            L"MS Sans Serif"))
+    {
+        m_previous = SelectObject(m_dc, m_font);
+    }
+    ~DesignText()
+    {
+        SelectObject(m_dc, m_previous);
+        DeleteObject(m_font);
+        DeleteDC(m_dc);
+    }
+    DesignText(const DesignText&) = delete;
+    DesignText& operator=(const DesignText&) = delete;
+
+    // The extent of a caption as a control draws it ("&" marks the next letter).
+    SIZE extent(const std::wstring& text) const
+    {
+        RECT bounds {};
+        DrawTextW(m_dc, text.c_str(), -1, &bounds, DT_CALCRECT | DT_SINGLELINE);
+        return { bounds.right, bounds.bottom };
+    }
+    int lineHeight() const
+    {
+        TEXTMETRICW metrics {};
+        GetTextMetricsW(m_dc, &metrics);
+        return metrics.tmHeight;
+    }
+    // How many columns the text's ink spans, drawn black on white.
+    int inkWidth(const std::wstring& text) const
+    {
+        const SIZE size = extent(text);
+        const HDC dc = CreateCompatibleDC(m_dc);
+        const HDC screen = GetDC(nullptr);
+        const HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx + 8, size.cy + 8);
+        ReleaseDC(nullptr, screen);
+        const HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+        const HGDIOBJ previousFont = SelectObject(dc, m_font);
+        RECT all { 0, 0, size.cx + 8, size.cy + 8 };
+        FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        RECT place { 4, 4, size.cx + 4, size.cy + 4 };
+        DrawTextW(dc, text.c_str(), -1, &place, DT_SINGLELINE);
+        const int width = inkColumns(dc, all);
+        SelectObject(dc, previousFont);
+        SelectObject(dc, previousBitmap);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return width;
+    }
+
+    // Columns of dark pixels (text, not a light background) within area of a device context.
+    static int inkColumns(HDC dc, const RECT& area)
+    {
+        int first = -1;
+        int last = -1;
+        for (int x = area.left; x < area.right; ++x)
+            for (int y = area.top; y < area.bottom; ++y) {
+                const COLORREF colour = GetPixel(dc, x, y);
+                if (GetRValue(colour) + GetGValue(colour) + GetBValue(colour) < 3 * 96) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        return first < 0 ? 0 : last - first + 1;
+    }
+
+private:
+    HDC m_dc = CreateCompatibleDC(nullptr);
+    HFONT m_font;
+    HGDIOBJ m_previous = nullptr;
+};
+
+// The ink width of what a control shows on the screen, inside an inset that leaves out its
+// border.
+int shownInkWidth(HWND control, int inset)
+{
+    RECT place {};
+    GetClientRect(control, &place);
+    MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&place), 2);
+    const SIZE size { place.right - place.left, place.bottom - place.top };
+    const HDC screen = GetDC(nullptr);
+    const HDC copy = CreateCompatibleDC(screen);
+    const HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    const HGDIOBJ previous = SelectObject(copy, bitmap);
+    BitBlt(copy, 0, 0, size.cx, size.cy, screen, place.left, place.top, SRCCOPY);
+    const int width
+        = DesignText::inkColumns(copy, { inset, inset, size.cx - inset, size.cy - inset });
+    SelectObject(copy, previous);
+    DeleteObject(bitmap);
+    DeleteDC(copy);
+    ReleaseDC(nullptr, screen);
+    return width;
+}
+
+// The window and every control are their design scaled to dpi, each text fits its control and
+// is drawn in the design's font at that density.
+void expectLaidOutAt(const RemoteProcess& remote, int dpi)
+{
+    RECT client {};
+    GetClientRect(remote.window(), &client);
+    EXPECT_EQ(client.right, scaled(kClient.cx, dpi));
+    EXPECT_EQ(client.bottom, scaled(kClient.cy, dpi));
+    for (const Control& expected : kControls) {
+        SCOPED_TRACE(testing::Message() << "control " << expected.id);
+        const RECT place = remote.placeOf(expected.id);
+        const RECT want = scaled(expected.place, dpi);
+        EXPECT_EQ(place.left, want.left);
+        EXPECT_EQ(place.top, want.top);
+        if (expected.id != id::txtCD) { // it follows its text
+            EXPECT_EQ(place.right, want.right);
+            EXPECT_EQ(place.bottom, want.bottom);
+        }
+        // The list's label has no size: it is read, never drawn.
+        const std::wstring text = remote.text(expected.id);
+        if (text.empty() || expected.id == id::lblListaProg)
+            continue;
+        const DesignText design(expected, dpi);
+        const SIZE size { place.right - place.left, place.bottom - place.top };
+        const SIZE extent = design.extent(text);
+        const bool checkBox = expected.id == id::DescCheck;
+        const bool pushButton = !checkBox && std::wstring(expected.kind) == L"Button";
+        // Room for the check box's box, and for a button's border.
+        const int beside = checkBox ? scaled(16, dpi) : pushButton ? scaled(6, dpi) : 0;
+        EXPECT_LE(extent.cx + beside, size.cx) << "the text is wider than its control";
+        EXPECT_LE(extent.cy, size.cy) << "the text is higher than its control";
+        // The box of the check box is drawn beside its text, a button's border around it.
+        if (!checkBox) {
+            EXPECT_NEAR(shownInkWidth(remote.control(expected.id), pushButton ? scaled(4, dpi) : 0),
+                design.inkWidth(text), 1)
+                << "drawn in another font";
+        }
+    }
+    RECT editClient {};
+    GetClientRect(remote.control(id::TextCaut), &editClient);
+    EXPECT_LE(DesignText(designOf(id::TextCaut), dpi).lineHeight(), editClient.bottom);
+    EXPECT_EQ(SendMessageW(remote.control(id::ListaProg), LB_GETITEMHEIGHT, 0, 0), scaled(13, dpi));
+}
+
+}
+
+class DrawnAtEveryDensity : public testing::TestWithParam<int>
+{
+};
+
+TEST_P(DrawnAtEveryDensity, ScaledFromTheDesign)
+{
+    const int dpi = GetParam();
+    const ScreenDensity density(static_cast<DWORD>(dpi));
+    RemoteProcess remote(kCatalogue);
+    RECT frame {};
+    GetWindowRect(remote.window(), &frame);
+    EXPECT_EQ(frame.left, scaled(kPosition.x, dpi));
+    EXPECT_EQ(frame.top, scaled(kPosition.y, dpi));
+    expectLaidOutAt(remote, dpi);
+
+    // Texts of the catalogue: the CD label is as wide as its text, within its frame.
+    remote.search(L"edit");
+    remote.selectRow(1);
+    const RECT cd = remote.placeOf(id::txtCD);
+    const DesignText cdFont(designOf(id::txtCD), dpi);
+    EXPECT_EQ(cd.right - cd.left, cdFont.extent(L"Decembrie 1999").cx);
+    EXPECT_LE(cd.right, remote.placeOf(id::NumarCD).right);
+    EXPECT_EQ(cd.bottom - cd.top, scaled(13, dpi));
+    remote.setText(id::TextCaut, L"Cautare");
+    remote.tabTo(id::ListaProg); // no caret beside the text
+    EXPECT_NEAR(shownInkWidth(remote.control(id::TextCaut), 1),
+        DesignText(designOf(id::TextCaut), dpi).inkWidth(L"Cautare"), 1)
+        << "the edit's text is drawn in another font";
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, DrawnAtEveryDensity, testing::Values(96, 120, 144, 192),
+    [](const testing::TestParamInfo<int>& row) { return std::to_string(row.param) + "dpi"; });
+
+// Moved to a screen of another density, the window goes where Windows suggests and lays itself
+// out anew. WM_DPICHANGED carries the suggested rectangle in the program's own memory.
+TEST(MainWindow, FollowsAChangeOfDensity)
+{
+    RemoteProcess remote(kCatalogue);
+    remote.search(L"edit");
+    remote.selectRow(1);
+    const HANDLE process = remote.processHandle();
+    void* place = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT, PAGE_READWRITE);
+    ASSERT_TRUE(place);
+    for (const int dpi : { 144, 120, 96 }) {
+        SCOPED_TRACE(testing::Message() << dpi << " dpi");
+        const RECT suggested { 100 + dpi, 50, 100 + dpi + scaled(410, dpi), 50 + scaled(480, dpi) };
+        WriteProcessMemory(process, place, &suggested, sizeof suggested, nullptr);
+        SendMessageW(
+            remote.window(), WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(place));
+        remote.settle();
+        RECT frame {};
+        GetWindowRect(remote.window(), &frame);
+        EXPECT_EQ(frame.left, suggested.left);
+        EXPECT_EQ(frame.top, suggested.top);
+        expectLaidOutAt(remote, dpi);
+        const RECT cd = remote.placeOf(id::txtCD);
+        EXPECT_EQ(
+            cd.right - cd.left, DesignText(designOf(id::txtCD), dpi).extent(L"Decembrie 1999").cx);
+    }
+    VirtualFreeEx(process, place, 0, MEM_RELEASE);
 }
 
 TEST(MainWindow, SearchShowsDetailsAndSorts)
@@ -392,6 +710,38 @@ TEST(MainWindow, TypeAheadFindsTheFirstNameFromTheTop)
     EXPECT_EQ(remote.text(id::txtCD), L"Martie 2001") << "Backspace on row 0 shows it again";
 }
 
+// Keys are timed when they were typed, not when the program came to them: keys typed while it
+// was busy arrive together, keys typed together may arrive apart.
+TEST(MainWindow, TypeAheadTimesEachKeyWhenItWasTyped)
+{
+    RemoteProcess remote(kCatalogue);
+    remote.search(L"edit");
+    remote.tabTo(id::ListaProg);
+    SetForegroundWindow(remote.window());
+    auto typed = [](WORD key, DWORD time) {
+        return std::vector<RemoteProcess::Key> { { key, true, time }, { key, false, time } };
+    };
+    auto both
+        = [](std::vector<RemoteProcess::Key> first, const std::vector<RemoteProcess::Key>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+
+    const DWORD start = GetTickCount();
+    remote.sendKeys(both(typed('A', start - 2000), typed('B', start - 1400)));
+    EXPECT_TRUE(Eventually([&] { return remote.selectedRow() == 1; }))
+        << "\"b\" typed 600 ms after \"a\" starts afresh: \"beta edit\"";
+
+    const DWORD now = GetTickCount();
+    remote.sendKeys(typed('A', now));
+    ASSERT_TRUE(Eventually([&] { return remote.selectedRow() == 2; })); // "alpha edit"
+    Sleep(700);
+    remote.sendKeys(both(typed('L', now + 100), typed('F', now + 200)));
+    EXPECT_TRUE(Eventually([&] { return remote.selectedRow() == 3; }))
+        << "\"alf\" typed within 200 ms: \"Alfa Edit\"";
+    EXPECT_EQ(remote.text(id::txtDescriere), L"Program vechi");
+}
+
 TEST(MainWindow, BackspaceOnAnEmptyListShowsNothing)
 {
     RemoteProcess remote(kCatalogue);
@@ -541,5 +891,7 @@ int wmain(int argc, wchar_t** argv)
     wchar_t full[MAX_PATH] {};
     GetFullPathNameW(argv[1], MAX_PATH, full, nullptr);
     RemoteProcess::program() = full;
+    // Coordinates and fonts as the screen has them, whatever its density.
+    SetProcessDPIAware();
     return RUN_ALL_TESTS();
 }
