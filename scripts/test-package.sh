@@ -302,9 +302,9 @@ for row in "sample no" "own yes" "link yes" "folder no"; do
     fail_upgrade "the failed upgrade from the earlier layout" 0.99.3.0 "$earlier_sample"
     install_step "the upgrade from the earlier layout" "$deb" "$version" "$sample"
 
-    dpkg -r "$package" >/dev/null
+    dpkg -r "$package" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "the removal failed"; }
     check "the removal" none none
-    dpkg -P "$package" >/dev/null
+    dpkg -P "$package" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "the purge failed"; }
     [[ $mine == folder ]] || mine_state=none
     check "the purge" none none
     for path in "${new[@]}"; do
