@@ -18,7 +18,6 @@ folder=/opt/korvex-remote/
 catalogue=${folder}lista.dat
 registry=/var/lib/registry
 key=$registry/HKEY_LOCAL_MACHINE/Software/Pellandor
-apt_get() { DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 "$@"; }
 
 deb=$(bash scripts/package.sh | tail -n 1) # installs the checkers too (install-deps.sh)
 deb=$(realpath "$deb")
@@ -168,10 +167,23 @@ check() {
     [[ $shared == no ]] || others_intact "$1"
 }
 
-# install_step STEP DEB VERSION SAMPLE: installs DEB with dpkg (every dependency is there after the
-# first install) and checks what it leaves; the installed program then runs with that catalogue.
+# Every step through apt, which waits while another program uses dpkg; its output goes to
+# $work/dpkg.log.
+apt_get() {
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 -y --no-install-recommends \
+        "$@" >"$work/dpkg.log" 2>&1
+}
+# step STEP ARGUMENTS...: apt-get ARGUMENTS..., which must succeed.
+step() {
+    local name=$1
+    shift
+    apt_get "$@" || { cat "$work/dpkg.log"; fail "$name failed"; }
+}
+
+# install_step STEP DEB VERSION SAMPLE: installs DEB, whichever version is installed, and checks
+# what it leaves; the installed program then runs with that catalogue.
 install_step() {
-    dpkg -i "$2" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "$1 failed"; }
+    step "$1" install --reinstall --allow-downgrades "$2"
     check "$1" "$3" "$4"
     use_program
 }
@@ -179,13 +191,13 @@ install_step() {
 # fail_upgrade STEP VERSION SAMPLE: the upgrade to the later version stops during its unpack, on the
 # file the holder holds; afterwards VERSION is installed as it was and runs with the catalogue.
 fail_upgrade() {
-    dpkg -i "$work/holder.deb" >/dev/null
-    if dpkg -i "$work/failing.deb" >"$work/dpkg.log" 2>&1; then
+    step "installing the holder" install "$work/holder.deb"
+    if apt_get install "$work/failing.deb"; then
         fail "$1 did not fail"
     fi
     grep -q "trying to overwrite '$held'" "$work/dpkg.log" \
         || { cat "$work/dpkg.log"; fail "$1 failed, but not during its unpack"; }
-    dpkg -P korvex-remote-holder >/dev/null
+    step "purging the holder" purge korvex-remote-holder
     check "$1" "$2" "$3"
     use_program
 }
@@ -237,7 +249,7 @@ clean_host() {
     local name
     for name in "$package" korvex-remote-holder; do
         if dpkg-query -W -f='${Status}' "$name" 2>/dev/null | grep -q installed; then
-            dpkg -P "$name" >/dev/null
+            step "purging $name" purge "$name"
         fi
     done
     rm -rf "$catalogue" "$catalogue.kept"
@@ -280,9 +292,7 @@ for row in "sample no" "own yes" "link yes" "folder no"; do
         printf '%s\n' "$catalogue" "$registry" "$registry/HKEY_LOCAL_MACHINE" \
             "$registry/HKEY_LOCAL_MACHINE/Software" "$key" "$key/Install Path")
 
-    # The first install through apt, which brings the dependencies.
-    apt_get install -y --no-install-recommends "$deb" >/dev/null
-    check "the fresh install" "$version" "$sample"
+    install_step "the fresh install" "$deb" "$version" "$sample"
     [[ -d "$key" ]] || fail "the install did not create the key folder $key"
     [[ "$(readlink "$program")" == "${folder}remote" ]] \
         || fail "$program does not lead to ${folder}remote"
@@ -292,7 +302,6 @@ for row in "sample no" "own yes" "link yes" "folder no"; do
         || { cat "$work/hardening"; fail "hardening-check finds the installed program not hardened"; }
     desktop-file-validate /usr/share/applications/ro.pellandor.KorvexRemote.desktop
     appstreamcli validate --no-net /usr/share/metainfo/ro.pellandor.KorvexRemote.metainfo.xml
-    use_program
 
     install_step "the downgrade to an earlier version" "$work/earlier-new.deb" 0.99.3.0 "$earlier_sample"
     install_step "the upgrade" "$deb" "$version" "$sample"
@@ -302,9 +311,9 @@ for row in "sample no" "own yes" "link yes" "folder no"; do
     fail_upgrade "the failed upgrade from the earlier layout" 0.99.3.0 "$earlier_sample"
     install_step "the upgrade from the earlier layout" "$deb" "$version" "$sample"
 
-    dpkg -r "$package" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "the removal failed"; }
+    step "the removal" remove "$package"
     check "the removal" none none
-    dpkg -P "$package" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "the purge failed"; }
+    step "the purge" purge "$package"
     [[ $mine == folder ]] || mine_state=none
     check "the purge" none none
     for path in "${new[@]}"; do
