@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# Runs inside a root where the package is installed (as root, which alone may write the maker's
+# key): starts the installed program as a user of an X desktop or of a Wayland desktop would, and
+# uses its window with the keys of the usage table, telling what each did by what the screen
+# shows. Usage: use-installed.sh x11|wayland [SCREENSHOT.png]
+#
+# x11: the program is a client of Xvfb; xdotool sends the keys to its window.
+# wayland: the program is a Wayland client of Weston (Qt's own choice of platform, as in a Wayland
+# session: no X display is set). Weston runs with its X backend inside Xvfb, so xdotool's keys and
+# clicks reach Weston as a keyboard and a mouse, and Weston hands them to the focused Wayland
+# window as a compositor does. Which windows are open, their titles and sizes come from Weston's
+# scene graph (weston-debug), the pictures from its screenshooter.
+set -euo pipefail
+mode=$1
+picture=${2:-}
+program=/usr/bin/korvex-remote
+key_value="/var/lib/registry/HKEY_LOCAL_MACHINE/Software/Pellandor/Install Path"
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    local pid
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "FAIL ($mode): $*" >&2
+    [[ ! -s $work/app.log ]] || sed 's/^/  program: /' "$work/app.log" >&2
+    exit 1
+}
+
+# waits up to 10 s for the command to succeed.
+wait_for() {
+    local _
+    for _ in $(seq 100); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(cat "$work/display")"
+
+if [[ $mode == wayland ]]; then
+    weston --backend=x11 --renderer=pixman --width=800 --height=600 --socket=wayland-test \
+        --idle-time=0 --debug >"$work/weston.log" 2>&1 &
+    pids+=($!)
+    output=$(timeout 20 xdotool search --sync --name '^Weston Compositor' | head -n 1) \
+        || fail "Weston did not open its output: $(cat "$work/weston.log")"
+    xdotool windowfocus --sync "$output"
+    # The views Weston shows, one line each: "TITLE WIDTHxHEIGHT".
+    views() {
+        WAYLAND_DISPLAY=wayland-test weston-debug scene-graph 2>/dev/null \
+            | sed -n "s/.*title '\([^']*\)'.*/\1/p"
+    }
+    shot() {
+        rm -f "$work"/shots/*.png
+        mkdir -p "$work/shots"
+        (cd "$work/shots" && WAYLAND_DISPLAY=wayland-test weston-screenshooter >/dev/null 2>&1) \
+            || fail "the screenshooter failed"
+        md5sum "$work"/shots/*.png | cut -d' ' -f1
+    }
+    start() {
+        (cd / && exec env -u DISPLAY WAYLAND_DISPLAY=wayland-test XDG_SESSION_TYPE=wayland \
+            "$program") >"$work/app.log" 2>&1 &
+        app=$!
+    }
+    titled() { views | grep -qx "$1"; }
+    # A box takes the focus from the window when it opens and gives it back when it goes.
+    focus_box() { :; }
+    focus_window() { :; }
+else
+    shot() { xwd -root -silent | md5sum | cut -d' ' -f1; }
+    start() {
+        (cd / && exec "$program") >"$work/app.log" 2>&1 &
+        app=$!
+    }
+    titled() { [[ -n "$(xdotool search --name "^$1\$" 2>/dev/null)" ]]; }
+    # No window manager here: the keys go where the focus is put.
+    focus_box() { xdotool windowfocus --sync "$(xdotool search --name "^$1\$" | head -n 1)"; }
+    focus_window() { xdotool windowfocus --sync "$window"; }
+fi
+key() { xdotool key --delay 100 "$@"; sleep 0.3; }
+type_text() { xdotool type --delay 50 "$1"; sleep 0.3; }
+untitled() { ! titled "$1"; }
+
+rm -f "$key_value"
+start
+pids+=("$app")
+wait_for titled 'KORVEX Remote' || fail "no window titled 'KORVEX Remote' appeared"
+if [[ $mode == x11 ]]; then
+    window=$(xdotool search --name '^KORVEX Remote$' | head -n 1)
+    focus_window
+fi
+
+# A box appears after KEYS and goes with CLOSE, giving the window back the keys.
+expect_box() {
+    local title=$1 close=$2
+    shift 2
+    key "$@"
+    wait_for titled "$title" || fail "no box '$title' after $*"
+    focus_box "$title"
+    key "$close"
+    wait_for untitled "$title" || fail "$close did not close the box '$title'"
+    focus_window
+}
+
+# The list of "edit": EditorX three times (different CDs), xEDITy, EditorAscuns. The focus goes
+# from the edit box over the two buttons' row into the list.
+type_text edit
+key Return
+untitled remote || fail "a search for a name in the catalogue raised a box"
+key Tab Tab Tab
+none=$(shot)
+key Down
+first=$(shot)
+[[ $first != "$none" ]] || fail "Down in the list showed no row's details"
+key End
+last=$(shot)
+[[ $last != "$first" ]] || fail "End did not move to the last row"
+key Home
+[[ $(shot) == "$first" ]] || fail "Home did not come back to the first row"
+type_text x
+typed=$(shot)
+[[ $typed != "$first" && $typed != "$last" ]] || fail "typing x did not jump to xEDITy"
+key Page_Down
+[[ $(shot) == "$last" ]] || fail "Page Down did not move to the last row"
+key alt+s
+[[ $(shot) != "$last" ]] || fail "Alt+S did not sort the list"
+key Escape
+titled 'KORVEX Remote' || fail "Escape closed the window"
+key alt+c
+[[ $(shot) == "$none" ]] || fail "Alt+C did not search again (the unsorted list, nothing selected)"
+[[ -z $picture ]] || { key Down; shot >/dev/null; cp "$work"/shots/*.png "$picture"; }
+
+key shift+Tab shift+Tab shift+Tab ctrl+a
+type_text qqzzx
+expect_box remote Return Return
+expect_box remote Escape alt+c
+titled 'KORVEX Remote' || fail "closing the box closed the window"
+
+key alt+i
+wait_for eval '! kill -0 "$app" 2>/dev/null' || fail "Alt+I did not close the program"
+code=0
+wait "$app" || code=$?
+[[ $code -eq 0 ]] || fail "the program ended with exit code $code"
+value=$(tr -d '\0' <"$key_value" 2>/dev/null) || fail "no value '$key_value'"
+[[ $value == /opt/korvex-remote/ ]] || fail "'Install Path' holds '$value'"
+echo "used the window under $mode: search, list keys, type-ahead, Alt+S, Alt+C, boxes, Alt+I"
