@@ -5,8 +5,8 @@
 #                             TOOLS (comma-separated) installed, in build/root-SUITE/
 #   in_root COMMAND...        runs COMMAND inside $root, with /proc, /dev and the download cache
 #                             mounted
-#   install_in_root DEB...    copies the packages into $root and installs them with apt-get,
-#                             which resolves their dependencies from SUITE
+#   install_in_root PACKAGE...  installs with apt-get the packages, files (copied into $root) or
+#                             names, and their dependencies from SUITE
 #
 # The .debs that debootstrap and apt fetch stay in build/root-SUITE/cache/, and the root as
 # debootstrap left it in build/root-SUITE/base.tar, so a second run of the same build folder
@@ -64,10 +64,13 @@ root_apt_get() {
 }
 
 install_in_root() {
-    local deb names=()
-    for deb in "$@"; do
-        cp "$deb" "$root/tmp/"
-        names+=("/tmp/$(basename "$deb")")
+    local package names=()
+    for package in "$@"; do
+        if [[ -f $package ]]; then
+            cp "$package" "$root/tmp/"
+            package=/tmp/$(basename "$package")
+        fi
+        names+=("$package")
     done
     # The lists in the cached root may name versions the archive has replaced since.
     root_apt_get install -y --no-install-recommends "${names[@]}" >"$root_home/install.log" 2>&1 \

@@ -14,7 +14,7 @@ started=$SECONDS
 deb=$(realpath "$(bash scripts/package.sh | tail -n 1)")
 # shellcheck source=scripts/debian-root.sh
 source scripts/debian-root.sh
-debian_root trixie xvfb,xauth,xdotool,x11-apps,weston
+debian_root trixie xvfb,xauth,xdotool,x11-utils,x11-apps,weston
 echo "== Debian 13 root ready after $((SECONDS - started)) s"
 
 # What may be ours after a purge: the package's own paths and the registry's folders that the

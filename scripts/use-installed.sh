@@ -108,9 +108,10 @@ expect_box() {
     focus_window
 }
 
-# The list of "edit": EditorX three times (different CDs), xEDITy, EditorAscuns. The focus goes
-# from the edit box over the two buttons' row into the list.
-type_text edit
+# "go" lists 22 names, more than the list shows at once, unsorted: ChimiaGo first, ViewerGo the
+# first name starting with v, MemGo last. The focus goes from the edit box over the button and
+# the check box into the list.
+type_text go
 key Return
 untitled remote || fail "a search for a name in the catalogue raised a box"
 key Tab Tab Tab
@@ -123,17 +124,20 @@ last=$(shot)
 [[ $last != "$first" ]] || fail "End did not move to the last row"
 key Home
 [[ $(shot) == "$first" ]] || fail "Home did not come back to the first row"
-type_text x
+type_text v
 typed=$(shot)
-[[ $typed != "$first" && $typed != "$last" ]] || fail "typing x did not jump to xEDITy"
-key Page_Down
-[[ $(shot) == "$last" ]] || fail "Page Down did not move to the last row"
+[[ $typed != "$first" && $typed != "$last" ]] || fail "typing v did not jump to ViewerGo"
+key Home Page_Down
+paged=$(shot)
+[[ $paged != "$first" && $paged != "$last" ]] || fail "Page Down did not move a page on"
+key Page_Up
+[[ $(shot) == "$first" ]] || fail "Page Up did not come back to the first row"
 key alt+s
-[[ $(shot) != "$last" ]] || fail "Alt+S did not sort the list"
+[[ $(shot) != "$first" ]] || fail "Alt+S did not sort the list"
 key Escape
 titled 'KORVEX Remote' || fail "Escape closed the window"
-key alt+c
-[[ $(shot) == "$none" ]] || fail "Alt+C did not search again (the unsorted list, nothing selected)"
+key alt+c Down
+[[ $(shot) == "$first" ]] || fail "Alt+C did not search again (the unsorted list, nothing selected)"
 [[ -z $picture ]] || { key Down; shot >/dev/null; cp "$work"/shots/*.png "$picture"; }
 
 key shift+Tab shift+Tab shift+Tab ctrl+a
