@@ -48,13 +48,22 @@ if [[ $mode == wayland ]]; then
     weston --backend=x11 --renderer=pixman --width=800 --height=600 --socket=wayland-test \
         --idle-time=0 --debug >"$work/weston.log" 2>&1 &
     pids+=($!)
-    output=$(timeout 20 xdotool search --sync --name '^Weston Compositor' | head -n 1) \
+    output=$(timeout 20 xdotool search --sync --class '^Weston Compositor$' | head -n 1) \
         || fail "Weston did not open its output: $(cat "$work/weston.log")"
     xdotool windowfocus --sync "$output"
-    # The views Weston shows, one line each: "TITLE WIDTHxHEIGHT".
-    views() {
-        WAYLAND_DISPLAY=wayland-test weston-debug scene-graph 2>/dev/null \
-            | sed -n "s/.*title '\([^']*\)'.*/\1/p"
+    # Weston's scene graph: a line "View ... top-level window 'TITLE' of APP_ID, ..." per
+    # window, followed by its place with Qt's frame and, for an opaque window, its content.
+    scene() { WAYLAND_DISPLAY=wayland-test weston-debug scene-graph 2>/dev/null; }
+    titled() { scene | grep -qF "top-level window '$1' of"; }
+    # geometry TITLE: "FRAME_WIDTHxFRAME_HEIGHT CONTENT_WIDTHxCONTENT_HEIGHT".
+    geometry() {
+        scene | awk -v title="top-level window '$1' of" '
+            index($0, title) { found = 1; next }
+            found && /position:|opaque:/ {
+                gsub(/[^0-9]+/, " "); split($0, p, " ")
+                printf "%dx%d ", p[3] - p[1], p[4] - p[2]
+                if (++n == 2) exit
+            }'
     }
     shot() {
         rm -f "$work"/shots/*.png
@@ -68,7 +77,6 @@ if [[ $mode == wayland ]]; then
             "$program") >"$work/app.log" 2>&1 &
         app=$!
     }
-    titled() { views | grep -qx "$1"; }
     # A box takes the focus from the window when it opens and gives it back when it goes.
     focus_box() { :; }
     focus_window() { :; }
@@ -91,9 +99,20 @@ rm -f "$key_value"
 start
 pids+=("$app")
 wait_for titled 'KORVEX Remote' || fail "no window titled 'KORVEX Remote' appeared"
+# The window's content is its designed 399 by 450 pixels, and stays so.
 if [[ $mode == x11 ]]; then
     window=$(xdotool search --name '^KORVEX Remote$' | head -n 1)
     focus_window
+    size=$(xwininfo -id "$window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | paste -sd x)
+    [[ $size == 399x450 ]] || fail "the window is $size"
+    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
+    grep -q 'minimum size: 399 by 450' <<<"$hints" && grep -q 'maximum size: 399 by 450' <<<"$hints" \
+        || fail "the window may be resized: $hints"
+else
+    wait_for eval '[[ "$(geometry "KORVEX Remote")" == *" 399x450 " ]]' \
+        || fail "the window's content is not 399x450: $(geometry "KORVEX Remote")"
+    framed=$(geometry 'KORVEX Remote')
+    echo "under Wayland the window with its frame and its content: $framed"
 fi
 
 # A box appears after KEYS and goes with CLOSE, giving the window back the keys.
