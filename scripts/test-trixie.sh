@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The package built here on Debian 13 (as root): in a small Debian 13 root in the build folder
-# (scripts/debian-root.sh), apt-get installs it with its dependencies and qt6-wayland (which it
-# recommends) from Debian 13; the installed program is used through its window as a client of an
-# X server and as a client of a Wayland compositor (scripts/use-installed.sh), records its
-# install path each time, and after apt-get purge nothing of ours is left.
+# (scripts/debian-root.sh), apt-get installs it with its dependencies from Debian 13; the
+# installed program is used through its window on an X server and on a Wayland compositor
+# (scripts/use-installed.sh), records its install path each time, and after apt-get purge
+# nothing of ours is left.
 # With --screenshot, the Wayland run's picture goes to docs/screenshot-wayland.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -14,7 +14,7 @@ started=$SECONDS
 deb=$(realpath "$(bash scripts/package.sh | tail -n 1)")
 # shellcheck source=scripts/debian-root.sh
 source scripts/debian-root.sh
-debian_root trixie xvfb,xauth,xdotool,x11-utils,x11-apps,weston
+debian_root trixie xvfb,xauth,xdotool,x11-utils,x11-apps,weston,xwayland
 echo "== Debian 13 root ready after $((SECONDS - started)) s"
 
 # What may be ours after a purge: the package's own paths and the registry's folders that the
@@ -26,7 +26,7 @@ done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||
     printf '%s\n' /var/lib/registry /var/lib/registry/HKEY_LOCAL_MACHINE \
         /var/lib/registry/HKEY_LOCAL_MACHINE/Software)
 
-install_in_root "$deb" qt6-wayland
+install_in_root "$deb"
 version=$(in_root dpkg-query -W -f='${Version}' libqt6core6t64)
 echo "== installed $(basename "$deb") with Qt $version from Debian 13"
 

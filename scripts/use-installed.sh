@@ -5,11 +5,12 @@
 # shows. Usage: use-installed.sh x11|wayland [SCREENSHOT.png]
 #
 # x11: the program is a client of Xvfb; xdotool sends the keys to its window.
-# wayland: the program is a Wayland client of Weston (Qt's own choice of platform, as in a Wayland
-# session: no X display is set). Weston runs with its X backend inside Xvfb, so xdotool's keys and
-# clicks reach Weston as a keyboard and a mouse, and Weston hands them to the focused Wayland
-# window as a compositor does. Which windows are open, their titles and sizes come from Weston's
-# scene graph (weston-debug), the pictures from its screenshooter.
+# wayland: the program as a Wayland desktop runs it with this package: Weston as the desktop,
+# with its Xwayland, and no qt6-wayland, so that Qt runs the window through Xwayland and Weston
+# draws its frame. Weston runs with its X backend inside Xvfb, so xdotool's keys and clicks reach
+# Weston as a keyboard and a mouse, and Weston hands them on to the focused window as a
+# compositor does. Which windows are open, their titles and places come from Weston's scene graph
+# (weston-debug), the pictures from its screenshooter.
 set -euo pipefail
 mode=$1
 picture=${2:-}
@@ -45,8 +46,8 @@ wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.
 export DISPLAY=":$(cat "$work/display")"
 
 if [[ $mode == wayland ]]; then
-    weston --backend=x11 --renderer=pixman --width=800 --height=600 --socket=wayland-test \
-        --idle-time=0 --debug >"$work/weston.log" 2>&1 &
+    weston --backend=x11 --renderer=pixman --width=1024 --height=768 --socket=wayland-test \
+        --idle-time=0 --debug --xwayland >"$work/weston.log" 2>&1 &
     pids+=($!)
     output=$(timeout 20 xdotool search --sync --class '^Weston Compositor$' | head -n 1) \
         || fail "Weston did not open its output: $(cat "$work/weston.log")"
@@ -54,18 +55,19 @@ if [[ $mode == wayland ]]; then
     # Weston's scene graph: a line "View ... top-level window 'TITLE' of APP_ID, ..." per
     # window, followed by its place with Qt's frame and, for an opaque window, its content.
     scene() { WAYLAND_DISPLAY=wayland-test weston-debug scene-graph 2>/dev/null; }
-    titled() { scene | grep -qF "top-level window '$1' of"; }
-    # geometry TITLE: "FRAME_WIDTHxFRAME_HEIGHT CONTENT_WIDTHxCONTENT_HEIGHT".
-    geometry() {
-        scene | awk -v title="top-level window '$1' of" '
+    titled() { scene | grep -qF "top-level window '$1'"; }
+    # place TITLE: "X0 Y0 X1 Y1 CX0 CY0 CX1 CY1", the corners of the window with its frame and of
+    # its content on the output.
+    place() {
+        scene | awk -v title="top-level window '$1'" '
             index($0, title) { found = 1; next }
             found && /position:|opaque:/ {
-                gsub(/[^0-9]+/, " "); split($0, p, " ")
-                printf "%dx%d ", p[3] - p[1], p[4] - p[2]
+                gsub(/[^0-9]+/, " "); sub(/^ /, ""); sub(/ $/, ""); printf "%s%s", sep, $0; sep = " "
                 if (++n == 2) exit
-            }'
+            }
+            END { print "" }'
     }
-    shot() {
+    picture() {
         rm -f "$work"/shots/*.png
         mkdir -p "$work/shots"
         (cd "$work/shots" && WAYLAND_DISPLAY=wayland-test weston-screenshooter >/dev/null 2>&1) \
@@ -73,16 +75,25 @@ if [[ $mode == wayland ]]; then
         md5sum "$work"/shots/*.png | cut -d' ' -f1
     }
     start() {
-        (cd / && exec env -u DISPLAY WAYLAND_DISPLAY=wayland-test XDG_SESSION_TYPE=wayland \
+        xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
+        [[ -n $xwayland ]] || fail "Weston started no Xwayland: $(cat "$work/weston.log")"
+        app_display=$xwayland
+        (cd / && exec env DISPLAY="$xwayland" WAYLAND_DISPLAY=wayland-test XDG_SESSION_TYPE=wayland \
             "$program") >"$work/app.log" 2>&1 &
         app=$!
     }
-    # A box takes the focus from the window when it opens and gives it back when it goes.
+    # A box takes the focus when it opens; when it goes, the user clicks the window's empty foot.
     focus_box() { :; }
-    focus_window() { :; }
+    focus_window() {
+        local x0 y0 x1 y1 cx0 cy0 cx1 cy1
+        read -r x0 y0 x1 y1 cx0 cy0 cx1 cy1 < <(place 'KORVEX Remote')
+        xdotool mousemove $(((cx0 + cx1) / 2)) $((cy1 - 5)) click 1
+        sleep 0.3
+    }
 else
-    shot() { xwd -root -silent | md5sum | cut -d' ' -f1; }
+    picture() { xwd -root -silent | md5sum | cut -d' ' -f1; }
     start() {
+        app_display=$DISPLAY
         (cd / && exec "$program") >"$work/app.log" 2>&1 &
         app=$!
     }
@@ -91,6 +102,18 @@ else
     focus_box() { xdotool windowfocus --sync "$(xdotool search --name "^$1\$" | head -n 1)"; }
     focus_window() { xdotool windowfocus --sync "$window"; }
 fi
+# The screen's checksum once it has stopped changing.
+shot() {
+    local before now _
+    before=$(picture)
+    for _ in $(seq 20); do
+        sleep 0.2
+        now=$(picture)
+        [[ $now != "$before" ]] || break
+        before=$now
+    done
+    echo "$now"
+}
 key() { xdotool key --delay 100 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 50 "$1"; sleep 0.3; }
 untitled() { ! titled "$1"; }
@@ -99,20 +122,27 @@ rm -f "$key_value"
 start
 pids+=("$app")
 wait_for titled 'KORVEX Remote' || fail "no window titled 'KORVEX Remote' appeared"
-# The window's content is its designed 399 by 450 pixels, and stays so.
-if [[ $mode == x11 ]]; then
-    window=$(xdotool search --name '^KORVEX Remote$' | head -n 1)
+# The window's content is its designed 399 by 450 pixels, and the window manager is asked to
+# keep it so.
+window=$(DISPLAY=$app_display xdotool search --name '^KORVEX Remote$' | head -n 1)
+size=$(DISPLAY=$app_display xwininfo -id "$window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | paste -sd x)
+[[ $size == 399x450 ]] || fail "the window is $size"
+hints=$(DISPLAY=$app_display xprop -id "$window" WM_NORMAL_HINTS)
+grep -q 'minimum size: 399 by 450' <<<"$hints" && grep -q 'maximum size: 399 by 450' <<<"$hints" \
+    || fail "the window may be resized: $hints"
+focus_window
+if [[ $mode == wayland ]]; then
+    # What a user does to make a window bigger: double-click its title bar, drag its lower
+    # right corner. The frame is Weston's, which draws no maximise button for it.
+    framed=$(place 'KORVEX Remote')
+    read -r x0 y0 x1 y1 cx0 cy0 cx1 cy1 <<<"$framed"
+    xdotool mousemove $(((x0 + x1) / 2)) $(((y0 + cy0) / 2)) click --repeat 2 --delay 80 1
+    sleep 0.5
+    xdotool mousemove $((cx1 + 1)) $((cy1 + 1)) mousedown 1 mousemove $((cx1 + 100)) $((cy1 + 60)) mouseup 1
+    sleep 0.5
+    [[ $(place 'KORVEX Remote') == "$framed" ]] \
+        || fail "the window changed from $framed to $(place 'KORVEX Remote')"
     focus_window
-    size=$(xwininfo -id "$window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | paste -sd x)
-    [[ $size == 399x450 ]] || fail "the window is $size"
-    hints=$(xprop -id "$window" WM_NORMAL_HINTS)
-    grep -q 'minimum size: 399 by 450' <<<"$hints" && grep -q 'maximum size: 399 by 450' <<<"$hints" \
-        || fail "the window may be resized: $hints"
-else
-    wait_for eval '[[ "$(geometry "KORVEX Remote")" == *" 399x450 " ]]' \
-        || fail "the window's content is not 399x450: $(geometry "KORVEX Remote")"
-    framed=$(geometry 'KORVEX Remote')
-    echo "under Wayland the window with its frame and its content: $framed"
 fi
 
 # A box appears after KEYS and goes with CLOSE, giving the window back the keys.
