@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that try the package on another Debian release (as root): a small root
 # of that release made with debootstrap in the build folder, never in the system.
 #

@@ -135,7 +135,7 @@ if [[ $mode == wayland ]]; then
     # What a user does to make a window bigger: double-click its title bar, drag its lower
     # right corner. The frame is Weston's, which draws no maximise button for it.
     framed=$(place 'KORVEX Remote')
-    read -r x0 y0 x1 y1 cx0 cy0 cx1 cy1 <<<"$framed"
+    read -r x0 y0 x1 _ cx0 cy0 cx1 cy1 <<<"$framed"
     xdotool mousemove $(((x0 + x1) / 2)) $(((y0 + cy0) / 2)) click --repeat 2 --delay 80 1
     sleep 0.5
     xdotool mousemove $((cx1 + 1)) $((cy1 + 1)) mousedown 1 mousemove $((cx1 + 100)) $((cy1 + 60)) mouseup 1
@@ -187,7 +187,7 @@ key Escape
 titled 'KORVEX Remote' || fail "Escape closed the window"
 key alt+c Down
 [[ $(shot) == "$first" ]] || fail "Alt+C did not search again (the unsorted list, nothing selected)"
-[[ -z $picture ]] || { key Down; shot >/dev/null; cp "$work"/shots/*.png "$picture"; }
+[[ -z $picture ]] || { xdotool mousemove 1000 700; shot >/dev/null; cp "$work"/shots/*.png "$picture"; }
 
 key shift+Tab shift+Tab shift+Tab ctrl+a
 type_text qqzzx
