@@ -102,7 +102,10 @@ else
     focus_box() { xdotool windowfocus --sync "$(xdotool search --name "^$1\$" | head -n 1)"; }
     focus_window() { xdotool windowfocus --sync "$window"; }
 fi
-# The screen's checksum once it has stopped changing.
+# The screen's checksum once it has stopped changing. The keys reach the window late through
+# the compositor, so a check waits for the screen it expects:
+#   becomes SUM       the screen shows SUM within 5 s
+#   moved_on SUM...   the screen shows none of SUM... within 5 s; prints its settled checksum
 shot() {
     local before now _
     before=$(picture)
@@ -113,6 +116,26 @@ shot() {
         before=$now
     done
     echo "$now"
+}
+becomes() {
+    local _
+    for _ in $(seq 25); do
+        [[ $(picture) == "$1" ]] && return 0
+        sleep 0.2
+    done
+    return 1
+}
+moved_on() {
+    local _ now
+    for _ in $(seq 25); do
+        now=$(picture)
+        if ! printf '%s\n' "$@" | grep -qx "$now"; then
+            shot
+            return 0
+        fi
+        sleep 0.2
+    done
+    return 1
 }
 key() { xdotool key --delay 100 "$@"; sleep 0.3; }
 type_text() { xdotool type --delay 50 "$1"; sleep 0.3; }
@@ -166,27 +189,23 @@ untitled remote || fail "a search for a name in the catalogue raised a box"
 key Tab Tab Tab
 none=$(shot)
 key Down
-first=$(shot)
-[[ $first != "$none" ]] || fail "Down in the list showed no row's details"
+first=$(moved_on "$none") || fail "Down in the list showed no row's details"
 key End
-last=$(shot)
-[[ $last != "$first" ]] || fail "End did not move to the last row"
+last=$(moved_on "$first") || fail "End did not move to the last row"
 key Home
-[[ $(shot) == "$first" ]] || fail "Home did not come back to the first row"
+becomes "$first" || fail "Home did not come back to the first row"
 type_text v
-typed=$(shot)
-[[ $typed != "$first" && $typed != "$last" ]] || fail "typing v did not jump to ViewerGo"
+moved_on "$first" "$last" >/dev/null || fail "typing v did not jump to ViewerGo"
 key Home Page_Down
-paged=$(shot)
-[[ $paged != "$first" && $paged != "$last" ]] || fail "Page Down did not move a page on"
+moved_on "$first" "$last" >/dev/null || fail "Page Down did not move a page on"
 key Page_Up
-[[ $(shot) == "$first" ]] || fail "Page Up did not come back to the first row"
+becomes "$first" || fail "Page Up did not come back to the first row"
 key alt+s
-[[ $(shot) != "$first" ]] || fail "Alt+S did not sort the list"
+moved_on "$first" >/dev/null || fail "Alt+S did not sort the list"
 key Escape
 titled 'KORVEX Remote' || fail "Escape closed the window"
 key alt+c Down
-[[ $(shot) == "$first" ]] || fail "Alt+C did not search again (the unsorted list, nothing selected)"
+becomes "$first" || fail "Alt+C did not search again (the unsorted list, nothing selected)"
 [[ -z $picture ]] || { xdotool mousemove 1000 700; shot >/dev/null; cp "$work"/shots/*.png "$picture"; }
 
 key shift+Tab shift+Tab shift+Tab ctrl+a
