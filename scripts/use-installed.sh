@@ -52,7 +52,7 @@ if [[ $mode == wayland ]]; then
     output=$(timeout 20 xdotool search --sync --class '^Weston Compositor$' | head -n 1) \
         || fail "Weston did not open its output: $(cat "$work/weston.log")"
     xdotool windowfocus --sync "$output"
-    # Weston's scene graph: a line "View ... top-level window 'TITLE' of APP_ID, ..." per
+    # Weston's scene graph: a line "View ... top-level window 'TITLE'..." per
     # window, followed by its place with Qt's frame and, for an opaque window, its content.
     scene() { WAYLAND_DISPLAY=wayland-test weston-debug scene-graph 2>/dev/null; }
     titled() { scene | grep -qF "top-level window '$1'"; }
