@@ -53,7 +53,7 @@ if [[ $mode == wayland ]]; then
         || fail "Weston did not open its output: $(cat "$work/weston.log")"
     xdotool windowfocus --sync "$output"
     # Weston's scene graph: a line "View ... top-level window 'TITLE'..." per
-    # window, followed by its place with Qt's frame and, for an opaque window, its content.
+    # window, followed by its place with its frame and, for an opaque window, its content.
     scene() { WAYLAND_DISPLAY=wayland-test weston-debug scene-graph 2>/dev/null; }
     titled() { scene | grep -qF "top-level window '$1'"; }
     # place TITLE: "X0 Y0 X1 Y1 CX0 CY0 CX1 CY1", the corners of the window with its frame and of
