@@ -60,8 +60,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
-# Without it a Wayland session runs the window through XWayland, which works as well.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+# No qt6-wayland: without it a Wayland session runs the window through XWayland, framed by the
+# desktop, which keeps its fixed size. With it, on desktops that leave the frame to the program
+# (GNOME, Weston), Qt draws a frame whose maximise button or title bar maximises the window.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${linux_files}/preinst ${linux_files}/postinst ${linux_files}/prerm ${linux_files}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

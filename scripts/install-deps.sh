@@ -11,6 +11,7 @@ packages=(
     librsvg2-bin dbus-daemon at-spi2-core lintian desktop-file-utils appstream devscripts
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
     wine wine64 msitools wixl
+    debootstrap
 )
 
 missing=()

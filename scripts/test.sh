@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the Linux build once plainly and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the format check, the Windows builds with
-# their tests and installers under Wine, and the Debian package installed and removed.
+# their tests and installers under Wine, and the Debian package installed and removed, here and
+# on Debian 13 (also under Wayland).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,3 +16,4 @@ done
 cmake --build --preset default --target format-check
 bash scripts/test-windows.sh
 bash scripts/test-package.sh
+bash scripts/test-trixie.sh
