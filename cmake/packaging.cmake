@@ -60,9 +60,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
-# No qt6-wayland: without it a Wayland session runs the window through XWayland, framed by the
-# desktop, which keeps its fixed size. With it, on desktops that leave the frame to the program
-# (GNOME, Weston), Qt draws a frame whose maximise button or title bar maximises the window.
+# No qt6-wayland: the program asks for X first, so a Wayland session runs the window through
+# XWayland, framed by the desktop, which keeps its fixed size.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
     ${linux_files}/preinst ${linux_files}/postinst ${linux_files}/prerm ${linux_files}/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
