@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Starts the real program in a real X server, checks its window, searches, and leaves with Alt+I.
+# Starts the real program in a real X server, checks its window, searches, and leaves with Alt+I;
+# then, with a dead-key layout, types a composed letter into its list.
 set -euo pipefail
 program=$1
 
@@ -7,7 +8,9 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # shellcheck source=scripts/xvfb.sh
 source "$(dirname "$0")/../../scripts/xvfb.sh"
-start_xvfb 1024x768x24
+# The screen is also a file, so that what the window shows can be compared.
+mkdir "$work/screen"
+start_xvfb 1024x768x24 -fbdir "$work/screen"
 
 "$program" >"$work/app.log" 2>&1 &
 app=$!
@@ -33,4 +36,41 @@ kill -0 "$app" 2>/dev/null || fail "the program ended after a search: $(cat "$wo
 
 xdotool key alt+i
 expect_clean_exit Alt+I
-echo "smoke test passed: window, search and Alt+I"
+
+# US international: the apostrophe key is a dead acute, and dead acute then a types a-acute.
+setxkbmap us -variant intl || fail "setxkbmap could not load the US international layout"
+mkdir "$work/deadkey"
+cp "$program" "$work/deadkey/remote"
+line() { printf '[%s]Util\t%s\tx\t;\r\n' "$1" "$2"; }
+# A-acute, then a name in between, then a-acute again: a search from the selected row would
+# find the last one.
+{ line 03/2001 $'\xc3\x81bac'; line 04/2001 Beta; line 05/2001 $'\xc3\xa1bside'; } \
+    >"$work/deadkey/lista.dat"
+"$work/deadkey/remote" >"$work/app.log" 2>&1 &
+app=$!
+window=$(timeout 20 xdotool search --sync --name '^KORVEX Remote$' | head -n 1) \
+    || fail "no window appeared with the dead-key layout"
+xdotool windowfocus --sync "$window"
+xdotool type --delay 20 b
+xdotool key Return Tab Tab Tab
+# What the screen shows once the window has drawn the last key.
+screen() { sleep 0.5; cp "$work/screen/Xvfb_screen0" "$work/$1"; }
+xdotool key Home
+screen first-row
+xdotool key Down
+screen second-row
+cmp -s "$work/first-row" "$work/second-row" && fail "selecting another row changed nothing on the screen"
+xdotool key dead_acute a
+screen composed
+cmp -s "$work/first-row" "$work/composed" \
+    || fail "dead acute then a in the list did not select the first name from the top with a-acute"
+# A pause, so that this key starts a search of its own.
+xdotool key Down
+sleep 0.6
+xdotool key aacute
+screen direct
+cmp -s "$work/first-row" "$work/direct" || fail "a-acute typed directly did not select the first row"
+
+xdotool key alt+i
+expect_clean_exit "Alt+I with the dead-key layout"
+echo "smoke test passed: window, search, Alt+I and a dead key in the list"
