@@ -167,7 +167,8 @@ void ListBox::keyPressEvent(QKeyEvent* event)
         typeAhead({}, event->timestamp());
         return;
     }
-    if (!commandKey && !text.isEmpty() && text.at(0).isPrint()) {
+    // The first character whole: a letter beyond the first plane starts with a surrogate.
+    if (!commandKey && !text.isEmpty() && QChar::isPrint(text.toUcs4().front())) {
         typeAhead(text, event->timestamp());
         return;
     }

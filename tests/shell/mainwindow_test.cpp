@@ -332,26 +332,31 @@ void MainWindowTest::composedTextGoesToTypeAhead_data()
 {
     QTest::addColumn<QString>("preedit");
     QTest::addColumn<QString>("commit");
-    QTest::addColumn<QString>("keysAfter");
+    QTest::addColumn<QStringList>("keysAfter"); // the text of each key
     QTest::addColumn<QList<int>>("clicked");
 
     // From row 1, where a search that starts at the current row would find row 2 first.
-    QTest::newRow("a dead key's letter") << "" << "\u00e1" << "" << QList<int> { 0 };
-    QTest::newRow("in capitals") << "" << "\u00c1" << "" << QList<int> { 0 };
+    const QStringList none;
+    QTest::newRow("a dead key's letter") << "" << "\u00e1" << none << QList<int> { 0 };
+    QTest::newRow("in capitals") << "" << "\u00c1" << none << QList<int> { 0 };
     QTest::newRow("several letters at once")
-        << "" << "\u00e1bs" << "" << QList<int> { 0, 0, 2 };
-    QTest::newRow("followed by keys") << "" << "\u00e1" << "bs" << QList<int> { 0, 0, 2 };
-    QTest::newRow("then Backspace") << "" << "\u00e1bs" << "\b" << QList<int> { 0, 0, 2, 0 };
-    QTest::newRow("beyond the first plane") << "" << "\U0001F600" << "" << QList<int> { 3 };
-    QTest::newRow("still composing") << "\u00b4" << "" << "" << QList<int> {};
-    QTest::newRow("matching nothing") << "" << "\u00e9" << "" << QList<int> {};
+        << "" << "\u00e1bs" << none << QList<int> { 0, 0, 2 };
+    QTest::newRow("followed by keys")
+        << "" << "\u00e1" << QStringList { "b", "s" } << QList<int> { 0, 0, 2 };
+    QTest::newRow("then Backspace")
+        << "" << "\u00e1bs" << QStringList { "\b" } << QList<int> { 0, 0, 2, 0 };
+    QTest::newRow("beyond the first plane") << "" << "\U0001F600" << none << QList<int> { 3 };
+    QTest::newRow("a key beyond the first plane")
+        << "" << "" << QStringList { "\U0001F600" } << QList<int> { 3 };
+    QTest::newRow("still composing") << "\u00b4" << "" << none << QList<int> {};
+    QTest::newRow("matching nothing") << "" << "\u00e9" << none << QList<int> {};
 }
 
 void MainWindowTest::composedTextGoesToTypeAhead()
 {
     QFETCH(QString, preedit);
     QFETCH(QString, commit);
-    QFETCH(QString, keysAfter);
+    QFETCH(QStringList, keysAfter);
     QFETCH(QList<int>, clicked);
     // In UTF-8: A and a with acute, and a face beyond the first plane.
     Fixture f(line("03/2001", "\xC3\x81" "bac", "x") + line("04/2001", "Beta", "x")
@@ -360,8 +365,10 @@ void MainWindowTest::composedTextGoesToTypeAhead()
     QCOMPARE(f.names().size(), 4);
     f.clickRow(1);
     QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(1));
-    QVERIFY(f.list()->testAttribute(Qt::WA_InputMethodEnabled));
-    QVERIFY(f.list()->inputMethodQuery(Qt::ImEnabled).toBool());
+    // An input method composes only for a widget that says it takes its text.
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(f.list(), &query);
+    QVERIFY(query.value(Qt::ImEnabled).toBool());
 
     // The dead key's press went to the input method; its release comes to the list.
     QKeyEvent deadKeyUp(QEvent::KeyRelease, Qt::Key_Dead_Acute, Qt::NoModifier);
@@ -375,8 +382,12 @@ void MainWindowTest::composedTextGoesToTypeAhead()
     event.setCommitString(commit);
     QApplication::sendEvent(f.list(), &event);
     ulong at = 100'000;
-    for (const QChar key : keysAfter)
-        keyClickAt(f.list(), key, at += 100);
+    for (const QString& text : keysAfter) {
+        const auto key = text == "\b" ? Qt::Key_Backspace : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        press.setTimestamp(at += 100);
+        QApplication::sendEvent(f.list(), &press);
+    }
     QCOMPARE(shown, clicked);
     QCOMPARE(f.list()->selectedRow(),
         std::optional<std::size_t>(clicked.isEmpty() ? 1 : clicked.last()));
