@@ -21,9 +21,6 @@ ListBox::ListBox(const catalogue::ResultList& rows, QWidget* parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // Without it an input method composes nothing here: a dead key and its letter would come
-    // as two keys.
-    setAttribute(Qt::WA_InputMethodEnabled);
     // Until a key comes, text an input method commits is timed from here.
     m_sinceLastKey.start();
     // A model reset clears the selection without this signal, so only the user's own changes
@@ -144,6 +141,15 @@ bool ListBox::event(QEvent* event)
         m_sinceLastKey.start();
     }
     return QListView::event(event);
+}
+
+// Qt's item views take an input method's text only while the current row is editable, and these
+// rows never are; without it a dead key and its letter would come as two keys.
+QVariant ListBox::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled)
+        return isEnabled();
+    return QListView::inputMethodQuery(query);
 }
 
 void ListBox::inputMethodEvent(QInputMethodEvent* event)

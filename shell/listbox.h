@@ -32,6 +32,7 @@ public:
     std::optional<std::size_t> selectedRow() const;
     void scrollToTop(std::size_t row);
     void keyboardSearch(const QString& search) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
 
 signals:
     // The user selected a row, or typed into the list; the selection may also be empty.

@@ -783,12 +783,17 @@ TEST(MainWindow, KeysTypedWhileTheScrollBarIsDraggedGoToTypeAhead)
     SetForegroundWindow(remote.window());
     const HWND list = remote.control(id::ListaProg);
 
-    SCROLLBARINFO bar {};
-    bar.cbSize = sizeof bar;
-    ASSERT_TRUE(GetScrollBarInfo(list, OBJID_VSCROLL, &bar));
-    ASSERT_GT(bar.xyThumbBottom, bar.xyThumbTop) << "the list has no scroll bar";
-    SetCursorPos((bar.rcScrollBar.left + bar.rcScrollBar.right) / 2,
-        bar.rcScrollBar.top + (bar.xyThumbTop + bar.xyThumbBottom) / 2);
+    // The scroll bar is between the client area and the frame on the right; at the top of the
+    // list its thumb comes right below the arrow.
+    RECT frame {};
+    RECT client {};
+    GetWindowRect(list, &frame);
+    GetClientRect(list, &client);
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const POINT thumb { (client.right + frame.right) / 2,
+        client.top + GetSystemMetrics(SM_CYVSCROLL) + GetSystemMetrics(SM_CYVTHUMB) / 2 };
+    ASSERT_EQ(SendMessageW(list, WM_NCHITTEST, 0, MAKELPARAM(thumb.x, thumb.y)), HTVSCROLL);
+    SetCursorPos(thumb.x, thumb.y);
     mouseButton(MOUSEEVENTF_LEFTDOWN);
     ASSERT_TRUE(Eventually([&] { return captureOf(remote) == list; }))
         << "the thumb was not taken";
