@@ -365,10 +365,6 @@ void MainWindowTest::composedTextGoesToTypeAhead()
     QCOMPARE(f.names().size(), 4);
     f.clickRow(1);
     QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(1));
-    // An input method composes only for a widget that says it takes its text.
-    QInputMethodQueryEvent query(Qt::ImEnabled);
-    QApplication::sendEvent(f.list(), &query);
-    QVERIFY(query.value(Qt::ImEnabled).toBool());
 
     // The dead key's press went to the input method; its release comes to the list.
     QKeyEvent deadKeyUp(QEvent::KeyRelease, Qt::Key_Dead_Acute, Qt::NoModifier);
@@ -391,6 +387,10 @@ void MainWindowTest::composedTextGoesToTypeAhead()
     QCOMPARE(shown, clicked);
     QCOMPARE(f.list()->selectedRow(),
         std::optional<std::size_t>(clicked.isEmpty() ? 1 : clicked.last()));
+    // An input method composes only for a widget that says it takes its text.
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(f.list(), &query);
+    QVERIFY(query.value(Qt::ImEnabled).toBool());
 }
 
 void MainWindowTest::backspaceOnAnEmptyListShowsNothing()
