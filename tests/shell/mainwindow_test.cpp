@@ -336,20 +336,22 @@ void MainWindowTest::composedTextGoesToTypeAhead_data()
     QTest::addColumn<QList<int>>("clicked");
 
     // From row 1, where a search that starts at the current row would find row 2 first.
-    const QStringList none;
-    QTest::newRow("a dead key's letter") << "" << "\u00e1" << none << QList<int> { 0 };
-    QTest::newRow("in capitals") << "" << "\u00c1" << none << QList<int> { 0 };
+    const QString nothing;
+    const QStringList noKeys;
+    QTest::newRow("a dead key's letter") << nothing << "\u00e1" << noKeys << QList<int> { 0 };
+    QTest::newRow("in capitals") << nothing << "\u00c1" << noKeys << QList<int> { 0 };
     QTest::newRow("several letters at once")
-        << "" << "\u00e1bs" << none << QList<int> { 0, 0, 2 };
+        << nothing << "\u00e1bs" << noKeys << QList<int> { 0, 0, 2 };
     QTest::newRow("followed by keys")
-        << "" << "\u00e1" << QStringList { "b", "s" } << QList<int> { 0, 0, 2 };
+        << nothing << "\u00e1" << QStringList { "b", "s" } << QList<int> { 0, 0, 2 };
     QTest::newRow("then Backspace")
-        << "" << "\u00e1bs" << QStringList { "\b" } << QList<int> { 0, 0, 2, 0 };
-    QTest::newRow("beyond the first plane") << "" << "\U0001F600" << none << QList<int> { 3 };
+        << nothing << "\u00e1bs" << QStringList { "\b" } << QList<int> { 0, 0, 2, 0 };
+    QTest::newRow("beyond the first plane")
+        << nothing << "\U0001F600" << noKeys << QList<int> { 3 };
     QTest::newRow("a key beyond the first plane")
-        << "" << "" << QStringList { "\U0001F600" } << QList<int> { 3 };
-    QTest::newRow("still composing") << "\u00b4" << "" << none << QList<int> {};
-    QTest::newRow("matching nothing") << "" << "\u00e9" << none << QList<int> {};
+        << nothing << nothing << QStringList { "\U0001F600" } << QList<int> { 3 };
+    QTest::newRow("still composing") << "\u00b4" << nothing << noKeys << QList<int> {};
+    QTest::newRow("matching nothing") << nothing << "\u00e9" << noKeys << QList<int> {};
 }
 
 void MainWindowTest::composedTextGoesToTypeAhead()
@@ -359,8 +361,9 @@ void MainWindowTest::composedTextGoesToTypeAhead()
     QFETCH(QStringList, keysAfter);
     QFETCH(QList<int>, clicked);
     // In UTF-8: A and a with acute, and a face beyond the first plane.
-    Fixture f(line("03/2001", "\xC3\x81" "bac", "x") + line("04/2001", "Beta", "x")
-        + line("05/2001", "\xC3\xA1" "bside", "x") + line("06/2001", "\xF0\x9F\x98\x80" "b", "x"));
+    const std::string capitalAAcute = "\xC3\x81", aAcute = "\xC3\xA1", face = "\xF0\x9F\x98\x80";
+    Fixture f(line("03/2001", capitalAAcute + "bac", "x") + line("04/2001", "Beta", "x")
+        + line("05/2001", aAcute + "bside", "x") + line("06/2001", face + "b", "x"));
     f.search("b");
     QCOMPARE(f.names().size(), 4);
     f.clickRow(1);

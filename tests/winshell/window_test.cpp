@@ -795,8 +795,7 @@ TEST(MainWindow, KeysTypedWhileTheScrollBarIsDraggedGoToTypeAhead)
     ASSERT_EQ(SendMessageW(list, WM_NCHITTEST, 0, MAKELPARAM(thumb.x, thumb.y)), HTVSCROLL);
     SetCursorPos(thumb.x, thumb.y);
     mouseButton(MOUSEEVENTF_LEFTDOWN);
-    ASSERT_TRUE(Eventually([&] { return captureOf(remote) == list; }))
-        << "the thumb was not taken";
+    ASSERT_TRUE(Eventually([&] { return captureOf(remote) == list; })) << "the thumb was not taken";
 
     const DWORD now = GetTickCount();
     remote.sendKeys({ { 'A', true, now }, { 'A', false, now }, { 'L', true, now + 50 },
