@@ -54,9 +54,9 @@ private:
     // typed is empty for Backspace, else one or more characters; timestamp is the key's, in
     // milliseconds.
     void typeAhead(const QString& typed, ulong timestamp);
-    // An input method's text comes without its key: the time of the last key the list saw, and
-    // as long again as has passed since it arrived. While the window is responsive that is the
-    // key's own time; after a busy spell it is no earlier than the key before it.
+    // An input method's text comes without its key: the time of the last key the list saw, plus
+    // the time since that key arrived. While the window is responsive that is the key's own
+    // time; after a busy spell it is no earlier than the key before it.
     ulong committedTextTime() const;
     // Selects row; the click event follows the change, and with alsoWhenSelected also a
     // selection of the row that is selected already.

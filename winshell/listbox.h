@@ -25,9 +25,9 @@ namespace winshell {
 class ListBox
 {
 public:
-    // What a character typed into the list becomes, sent to the list's parent: wParam the UTF-16
-    // unit, lParam the key's own time (so that keys typed while the program was busy are as far
-    // apart as they were typed).
+    // What a character typed into the list becomes, for the list's parent, in whichever loop
+    // takes it: wParam the UTF-16 unit, lParam the key's own time (so that keys typed while the
+    // program was busy are as far apart as they were typed).
     static constexpr UINT CharTyped = WM_APP + 1;
 
     ListBox(HWND control, const catalogue::ResultList& rows);
