@@ -7,7 +7,7 @@ packages=(
     qt6-base-dev
     googletest libgtest-dev libbenchmark-dev libxcb-damage0-dev
     clang libclang-rt-14-dev clang-format
-    xvfb xdotool x11-utils xauth fonts-liberation2
+    xvfb xdotool x11-utils x11-xkb-utils xauth fonts-liberation2
     librsvg2-bin dbus-daemon at-spi2-core lintian desktop-file-utils appstream devscripts
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
     wine wine64 msitools wixl

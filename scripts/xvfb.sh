@@ -1,6 +1,6 @@
 # Sourced by the scripts that need a display of their own. Gives them $work, a fresh temporary
-# folder, and start_xvfb SCREEN (for instance 1024x768x24), which starts Xvfb on a free display
-# and exports DISPLAY. On exit the program in $app (if a script set it) and Xvfb are stopped and
+# folder, and start_xvfb SCREEN [XVFB-OPTION...] (for instance 1024x768x24), which starts Xvfb on a
+# free display and exports DISPLAY. On exit the program in $app (if a script set it) and Xvfb are stopped and
 # $work is removed.
 work=$(mktemp -d)
 cleanup() {
@@ -11,7 +11,7 @@ cleanup() {
 trap cleanup EXIT
 
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 "$1" "${@:2}" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
     xserver=$!
     for _ in $(seq 100); do [[ -s "$work/display" ]] && break; sleep 0.1; done
     [[ -s "$work/display" ]] || { echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2; exit 1; }

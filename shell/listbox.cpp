@@ -3,6 +3,7 @@
 #include "resultlist.h"
 #include "textcodec.h"
 
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -20,6 +21,8 @@ ListBox::ListBox(const catalogue::ResultList& rows, QWidget* parent)
     setUniformItemSizes(true);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Until a key comes, text an input method commits is timed from here.
+    m_sinceLastKey.start();
     // A model reset clears the selection without this signal, so only the user's own changes
     // (mouse, keys, type-ahead, an accessibility client) arrive here.
     connect(
@@ -113,12 +116,53 @@ void ListBox::typeAhead(const QString& typed, ulong timestamp)
     // The key's own time: keys typed while a long search ran arrive together, but were typed
     // apart.
     const auto timeMs = static_cast<std::int64_t>(timestamp);
-    const auto row = typed.isEmpty()
-        ? m_typeAhead.backspace(timeMs, m_rows)
-        : m_typeAhead.type(typed.toUtf8().toStdString(), timeMs, m_rows);
-    if (row)
-        selectByUser(static_cast<int>(*row), true);
+    if (typed.isEmpty()) {
+        if (const auto row = m_typeAhead.backspace(timeMs, m_rows))
+            selectByUser(static_cast<int>(*row), true);
+        return;
+    }
+    // Each character is collected on its own, so that Backspace takes back one.
+    for (const char32_t character : typed.toUcs4()) {
+        const QString one = QString::fromUcs4(&character, 1);
+        if (const auto row = m_typeAhead.type(one.toUtf8().toStdString(), timeMs, m_rows))
+            selectByUser(static_cast<int>(*row), true);
+    }
 }
+
+ulong ListBox::committedTextTime() const
+{
+    return m_lastKeyTimestamp + static_cast<ulong>(m_sinceLastKey.elapsed());
+}
+
+bool ListBox::event(QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+        m_lastKeyTimestamp = static_cast<QKeyEvent*>(event)->timestamp();
+        m_sinceLastKey.start();
+    }
+    return QListView::event(event);
+}
+
+// Qt's item views take an input method's text only while the current row is editable, and these
+// rows never are; without it a dead key and its letter would come as two keys.
+QVariant ListBox::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (query == Qt::ImEnabled)
+        return isEnabled();
+    return QListView::inputMethodQuery(query);
+}
+
+void ListBox::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Text still being composed shows nowhere; only what the input method commits is typed.
+    if (!event->commitString().isEmpty())
+        typeAhead(event->commitString(), committedTextTime());
+    event->accept();
+}
+
+// Qt's own search starts from the current row and knows nothing of the collected keys;
+// type-ahead does the searching.
+void ListBox::keyboardSearch(const QString&) { }
 
 void ListBox::keyPressEvent(QKeyEvent* event)
 {
@@ -129,7 +173,8 @@ void ListBox::keyPressEvent(QKeyEvent* event)
         typeAhead({}, event->timestamp());
         return;
     }
-    if (!commandKey && !text.isEmpty() && text.at(0).isPrint()) {
+    // The first character whole: a letter beyond the first plane starts with a surrogate.
+    if (!commandKey && !text.isEmpty() && QChar::isPrint(text.toUcs4().front())) {
         typeAhead(text, event->timestamp());
         return;
     }

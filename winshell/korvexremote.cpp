@@ -18,8 +18,6 @@ constexpr wchar_t kFace[] = L"MS Sans Serif";
 // button only on windows without minimise and maximise boxes, so there is none.
 constexpr DWORD kStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr int kBackground = COLOR_INACTIVEBORDER;
-// A character typed into the list: wParam the UTF-16 unit, lParam the key's message time.
-constexpr UINT CharTyped = WM_APP + 1;
 
 // The design at 96 pixels per inch.
 constexpr POINT kPosition { 305, 120 };
@@ -165,11 +163,6 @@ void TMainRemote::processMessage(MSG& message)
     // Enter with Shift or Ctrl presses nothing; the dialog keys would take it for plain Enter.
     if (isModifiedEnter(message))
         return;
-    if (const auto keyTime = ListaProg->typedCharacterTime(message)) {
-        // Through the window's procedure, where every event handler runs.
-        SendMessageW(handle(), CharTyped, message.wParam, static_cast<LPARAM>(*keyTime));
-        return;
-    }
     if (!handle() || !IsDialogMessageW(handle(), &message)) {
         TranslateMessage(&message);
         DispatchMessageW(&message);
@@ -207,7 +200,7 @@ LRESULT TMainRemote::dispatch(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_COMMAND:
         command(LOWORD(wParam), HIWORD(wParam));
         return 0;
-    case CharTyped:
+    case ListBox::CharTyped:
         if (const auto row
             = ListaProg->typeAhead(static_cast<wchar_t>(wParam), static_cast<DWORD>(lParam))) {
             ListaProg->select(*row);

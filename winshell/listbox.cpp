@@ -37,6 +37,8 @@ bool isTypedText(WPARAM unit)
     return unit == L'\b' || (unit >= L' ' && unit != 0x7F);
 }
 
+thread_local ListBox* t_watched = nullptr;
+
 }
 
 ListBox::ListBox(HWND control, const catalogue::ResultList& rows)
@@ -44,23 +46,44 @@ ListBox::ListBox(HWND control, const catalogue::ResultList& rows)
     , m_rows(rows)
     , m_typeAhead(CaseFolded)
 {
+    m_hook = SetWindowsHookExW(WH_GETMESSAGE, messageTaken, nullptr, GetCurrentThreadId());
+    if (!m_hook)
+        throw std::runtime_error("Cannot watch the keys typed into the list");
+    t_watched = this;
+}
+
+ListBox::~ListBox()
+{
+    UnhookWindowsHookEx(m_hook);
+    t_watched = nullptr;
+}
+
+LRESULT CALLBACK ListBox::messageTaken(int code, WPARAM removed, LPARAM message)
+{
+    // A message only looked at stays in the queue as it is, for the loop that takes it.
+    if (code == HC_ACTION && removed == PM_REMOVE && t_watched)
+        t_watched->takeTypedCharacter(*reinterpret_cast<MSG*>(message));
+    return CallNextHookEx(nullptr, code, removed, message);
 }
 
 // Windows gives the character that TranslateMessage makes of a key the key's time, Wine the
 // time of the translation; the key-down it was made of, which carries the same key data, has the
 // right time either way. A character posted on its own has its own.
-std::optional<DWORD> ListBox::typedCharacterTime(const MSG& message)
+void ListBox::takeTypedCharacter(MSG& message)
 {
     if (message.hwnd != m_control)
-        return std::nullopt;
+        return;
     if (message.message == WM_KEYDOWN)
         m_keyDown = message;
     if (message.message != WM_CHAR || !isTypedText(message.wParam))
-        return std::nullopt;
+        return;
     const bool fromKeyDown = m_keyDown.hwnd && m_keyDown.lParam == message.lParam;
     const DWORD time = fromKeyDown ? m_keyDown.time : message.time;
     m_keyDown = {};
-    return time;
+    // Through the parent's procedure, where every event handler runs.
+    message.hwnd = GetParent(m_control);
+    message.message = CharTyped;
+    message.lParam = static_cast<LPARAM>(time);
 }
 
 void ListBox::showRows()

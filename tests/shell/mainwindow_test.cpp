@@ -10,6 +10,7 @@
 #include <QAbstractItemModelTester>
 #include <QAccessible>
 #include <QCheckBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -85,6 +86,8 @@ private slots:
     void keysPressTheRightButton_data();
     void keysPressTheRightButton();
     void typeAheadFindsTheFirstNameFromTheTop();
+    void composedTextGoesToTypeAhead_data();
+    void composedTextGoesToTypeAhead();
     void backspaceOnAnEmptyListShowsNothing();
     void firstArrowSelectsTheFocusedRow();
     void movementKeysLeaveOneRowSelected_data();
@@ -284,7 +287,10 @@ void MainWindowTest::typeAheadFindsTheFirstNameFromTheTop()
 {
     Fixture f;
     f.search("edit");
-    QSignalSpy clicks(f.list(), &ListBox::userSelected);
+    // The row each click event showed, in order.
+    QList<int> clicked;
+    QObject::connect(f.list(), &ListBox::userSelected,
+        [&] { clicked << static_cast<int>(f.list()->selectedRow().value_or(99)); });
     ulong at = 100'000;
     // Each group of keys comes a pause after the last, its keys 100 ms apart.
     auto typed = [&](const QString& keys) {
@@ -313,12 +319,81 @@ void MainWindowTest::typeAheadFindsTheFirstNameFromTheTop()
     keyClickAt(f.list(), '\b', at += app::TypeAhead::IntervalMs + 100);
     // Backspace on row 0 shows its details again
     QCOMPARE(f.cd(), QString("Martie 2001"));
-    QVERIFY(clicks.count() >= 8);
+    // A key that finds the row already selected shows it again; one that finds nothing is quiet.
+    QCOMPARE(clicked, (QList<int> { 2, 2, 2, 3, 0, 4, 2, 2, 2, 0, 0 }));
 
     // Typed a pause apart while the window was busy, handled together: the key times count.
     typed("a");
     keyClickAt(f.list(), 'x', at + app::TypeAhead::IntervalMs);
     QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(4));
+}
+
+void MainWindowTest::composedTextGoesToTypeAhead_data()
+{
+    QTest::addColumn<QString>("preedit");
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QStringList>("keysAfter"); // the text of each key
+    QTest::addColumn<QList<int>>("clicked");
+
+    // From row 1, where a search that starts at the current row would find row 2 first.
+    const QString nothing;
+    const QStringList noKeys;
+    QTest::newRow("a dead key's letter") << nothing << "\u00e1" << noKeys << QList<int> { 0 };
+    QTest::newRow("in capitals") << nothing << "\u00c1" << noKeys << QList<int> { 0 };
+    QTest::newRow("several letters at once")
+        << nothing << "\u00e1bs" << noKeys << QList<int> { 0, 0, 2 };
+    QTest::newRow("followed by keys")
+        << nothing << "\u00e1" << QStringList { "b", "s" } << QList<int> { 0, 0, 2 };
+    QTest::newRow("then Backspace")
+        << nothing << "\u00e1bs" << QStringList { "\b" } << QList<int> { 0, 0, 2, 0 };
+    QTest::newRow("beyond the first plane")
+        << nothing << "\U0001F600" << noKeys << QList<int> { 3 };
+    QTest::newRow("a key beyond the first plane")
+        << nothing << nothing << QStringList { "\U0001F600" } << QList<int> { 3 };
+    QTest::newRow("still composing") << "\u00b4" << nothing << noKeys << QList<int> {};
+    QTest::newRow("matching nothing") << nothing << "\u00e9" << noKeys << QList<int> {};
+}
+
+void MainWindowTest::composedTextGoesToTypeAhead()
+{
+    QFETCH(QString, preedit);
+    QFETCH(QString, commit);
+    QFETCH(QStringList, keysAfter);
+    QFETCH(QList<int>, clicked);
+    // In UTF-8: A and a with acute, and a face beyond the first plane.
+    const std::string capitalAAcute = "\xC3\x81", aAcute = "\xC3\xA1", face = "\xF0\x9F\x98\x80";
+    Fixture f(line("03/2001", capitalAAcute + "bac", "x") + line("04/2001", "Beta", "x")
+        + line("05/2001", aAcute + "bside", "x") + line("06/2001", face + "b", "x"));
+    f.search("b");
+    QCOMPARE(f.names().size(), 4);
+    f.clickRow(1);
+    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(1));
+
+    // The dead key's press went to the input method; its release comes to the list.
+    QKeyEvent deadKeyUp(QEvent::KeyRelease, Qt::Key_Dead_Acute, Qt::NoModifier);
+    deadKeyUp.setTimestamp(100'000);
+    QApplication::sendEvent(f.list(), &deadKeyUp);
+
+    QList<int> shown;
+    QObject::connect(f.list(), &ListBox::userSelected,
+        [&] { shown << static_cast<int>(f.list()->selectedRow().value_or(99)); });
+    QInputMethodEvent event(preedit, {});
+    event.setCommitString(commit);
+    QApplication::sendEvent(f.list(), &event);
+    ulong at = 100'000;
+    for (const QString& text : keysAfter) {
+        const auto key = text == "\b" ? Qt::Key_Backspace : Qt::Key_unknown;
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        press.setTimestamp(at += 100);
+        QApplication::sendEvent(f.list(), &press);
+    }
+    QCOMPARE(shown, clicked);
+    QCOMPARE(f.list()->selectedRow(),
+        std::optional<std::size_t>(clicked.isEmpty() ? 1 : clicked.last()));
+    // An input method composes only for a widget that says it takes its text.
+    QInputMethodQueryEvent query(Qt::ImEnabled);
+    QApplication::sendEvent(f.list(), &query);
+    QVERIFY(query.value(Qt::ImEnabled).toBool());
 }
 
 void MainWindowTest::backspaceOnAnEmptyListShowsNothing()
@@ -664,6 +739,20 @@ void MainWindowTest::tooManyMatchesFillTheListAndSaySo()
         QString("Sunt afisate doar primele 10001 programe gasite. Restrangeti cautarea!"));
     QTest::keyClick(f.list(), Qt::Key_End);
     QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(10000));
+
+    // The box comes after the rows were found. When it cannot be shown, that is reported, and
+    // the rows stay, shown and selectable, in the list and behind it alike.
+    f.dialogs.failNextBox = true;
+    f.search("edit");
+    QCOMPARE(f.dialogs.shown.size(), 2);
+    QCOMPARE(f.dialogs.shown[1].caption, QString("remote"));
+    QCOMPARE(f.dialogs.shown[1].icon, Dialogs::Icon::Stop);
+    QCOMPARE(f.dialogs.shown[1].text, QString("The box could not be shown."));
+    QCOMPARE(f.list()->model()->rowCount(), 10001);
+    QCOMPARE(f.names().last(), QString("Edit10000"));
+    QTest::keyClick(f.list(), Qt::Key_End);
+    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(10000));
+    QCOMPARE(f.description(), QString("d"));
 }
 
 QTEST_MAIN(MainWindowTest)

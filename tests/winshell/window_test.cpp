@@ -742,6 +742,107 @@ TEST(MainWindow, TypeAheadTimesEachKeyWhenItWasTyped)
     EXPECT_EQ(remote.text(id::txtDescriere), L"Program vechi");
 }
 
+namespace {
+
+// The edit names, then enough more for a scroll bar.
+std::string scrolledCatalogue()
+{
+    std::string catalogue = kCatalogue;
+    for (int i = 0; i < 40; ++i)
+        catalogue += line("02/2005", "zedit " + std::to_string(i), "Mai multe");
+    return catalogue;
+}
+
+void mouseButton(DWORD flags)
+{
+    INPUT input {};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+HWND captureOf(const RemoteProcess& remote)
+{
+    GUITHREADINFO info {};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(remote.window(), nullptr), &info);
+    return info.hwndCapture;
+}
+
+}
+
+// While the scroll bar's thumb is held, Windows runs a loop of its own, which passes the keys
+// typed into the list on to it. They are type-ahead's there too: "alf" finds "Alfa Edit", where
+// the list's own search by first letter would stop at "alpha edit".
+TEST(MainWindow, KeysTypedWhileTheScrollBarIsDraggedGoToTypeAhead)
+{
+    RemoteProcess remote(scrolledCatalogue());
+    remote.search(L"edit");
+    ASSERT_EQ(remote.rows().size(), 45u);
+    remote.tabTo(id::ListaProg);
+    SetForegroundWindow(remote.window());
+    const HWND list = remote.control(id::ListaProg);
+
+    // The scroll bar is between the client area and the frame on the right; at the top of the
+    // list its thumb comes right below the arrow.
+    RECT frame {};
+    RECT client {};
+    GetWindowRect(list, &frame);
+    GetClientRect(list, &client);
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    const POINT thumb { (client.right + frame.right) / 2,
+        client.top + GetSystemMetrics(SM_CYVSCROLL) + GetSystemMetrics(SM_CYVTHUMB) / 2 };
+    ASSERT_EQ(SendMessageW(list, WM_NCHITTEST, 0, MAKELPARAM(thumb.x, thumb.y)), HTVSCROLL);
+    SetCursorPos(thumb.x, thumb.y);
+    mouseButton(MOUSEEVENTF_LEFTDOWN);
+    ASSERT_TRUE(Eventually([&] { return captureOf(remote) == list; })) << "the thumb was not taken";
+
+    const DWORD now = GetTickCount();
+    remote.sendKeys({ { 'A', true, now }, { 'A', false, now }, { 'L', true, now + 50 },
+        { 'L', false, now + 50 }, { 'F', true, now + 100 }, { 'F', false, now + 100 } });
+    EXPECT_TRUE(Eventually([&] { return remote.selectedRow() == 3; }))
+        << "row " << remote.selectedRow() << " selected";
+    EXPECT_EQ(captureOf(remote), list) << "the drag ended before the keys came";
+    EXPECT_EQ(remote.text(id::txtDescriere), L"Program vechi");
+
+    mouseButton(MOUSEEVENTF_LEFTUP);
+    EXPECT_TRUE(Eventually([&] { return captureOf(remote) == nullptr; }));
+    remote.settle();
+    EXPECT_EQ(remote.selectedRow(), 3);
+    EXPECT_FALSE(remote.messageBoxIsUp());
+}
+
+// A message box runs a loop of its own too. Characters already on their way to the list when it
+// comes up (as an input method or a program typing for the user posts them) reach type-ahead
+// from there, not the list's own search: "alf" again.
+TEST(MainWindow, CharactersForTheListWhileABoxIsUpGoToTypeAhead)
+{
+    std::string catalogue = kCatalogue;
+    for (int i = 0; i < 10001; ++i)
+        catalogue += line("02/2005", "zedit " + std::to_string(i), "Mai multe");
+    RemoteProcess remote(catalogue);
+    remote.tabTo(id::TextCaut);
+    remote.setText(id::TextCaut, L"edit");
+    const HWND edit = remote.control(id::TextCaut);
+    const HWND list = remote.control(id::ListaProg);
+    // Enter, and before the program comes to it, "alf" for the list: the search fills the list
+    // and says that it holds only the first 10001 rows, and the box's loop takes the rest.
+    PostMessageW(edit, WM_KEYDOWN, VK_RETURN, 1);
+    for (const wchar_t character : std::wstring(L"alf"))
+        PostMessageW(list, WM_CHAR, character, 1);
+    const auto box = remote.waitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->text, L"Sunt afisate doar primele 10001 programe gasite. Restrangeti cautarea!");
+    EXPECT_TRUE(Eventually([&] { return remote.selectedRow() == 3; }))
+        << "row " << remote.selectedRow() << " selected";
+    EXPECT_EQ(remote.text(id::txtDescriere), L"Program vechi");
+    PostMessageW(box->window, WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageW(box->window, WM_KEYUP, VK_RETURN, 3u << 30);
+    EXPECT_TRUE(Eventually([&] { return !IsWindow(box->window); }));
+    remote.settle();
+    EXPECT_EQ(remote.selectedRow(), 3);
+}
+
 TEST(MainWindow, BackspaceOnAnEmptyListShowsNothing)
 {
     RemoteProcess remote(kCatalogue);
