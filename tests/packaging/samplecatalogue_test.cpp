@@ -72,6 +72,8 @@ struct Case
     std::optional<std::string> removed; // lista.dat after removeIfSample
 };
 
+void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+
 class SampleCatalogue : public testing::TestWithParam<Case>
 {
 };
@@ -121,9 +123,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, SampleCatalogue,
         Case { "a folder", sample, "<folder>", "<folder>", "<folder>" },
         Case { "no sample", std::nullopt, "own", "own", "own" },
         Case { "neither", std::nullopt, std::nullopt, std::nullopt, std::nullopt }),
-    [](const testing::TestParamInfo<Case>& info) {
+    [](const testing::TestParamInfo<Case>& param) {
         std::string name;
-        for (const char* c = info.param.what; *c; ++c)
+        for (const char* c = param.param.what; *c; ++c)
             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
