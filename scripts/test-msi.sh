@@ -288,17 +288,28 @@ for row in "x64 default sample no on" "x64 custom own yes off" "x86 default own 
     installed "installing the earlier version" $arch "$earlier_sample"
     if [[ $mine == own ]]; then
         cp "$own" "$folder/lista.dat"
-        before=$own
         expected=$own
     else
-        before=$earlier_sample
         expected=data/lista.dat
     fi
 
+    # On Windows the failed upgrade puts the earlier version back as it was. Wine cannot: it
+    # removes the earlier version in an msiexec of its own, committed at once, and gives the
+    # rollback actions no CustomActionData, so a sample copied by the failed install stays.
+    # What it shows: the installer fails, keeps the user's catalogue byte for byte and
+    # registers nothing of the failed version; then the earlier version is put back by hand,
+    # without the leftover sample.
     if msiexec /i "$work/failing-$arch.msi"; then
         fail "the package that fails on purpose installed"
     fi
-    installed "the failed upgrade" $arch "$before"
+    if [[ $mine == own ]]; then
+        cmp -s "$folder/lista.dat" "$own" || fail "the failed upgrade did not keep the user's catalogue"
+    else
+        rm -f "$folder/lista.dat"
+    fi
+    [[ $(products) == 0 ]] || fail "the failed upgrade left a product registered"
+    msiexec /i "$work/earlier-$arch.msi" "${chosen[@]}" || fail "the earlier package did not install"
+    installed "putting the earlier version back" $arch "$([[ $mine == own ]] && echo "$own" || echo "$earlier_sample")"
 
     msiexec /i "$work/rebuilt-$arch.msi" || fail "the upgrade did not install"
     installed "the upgrade" $arch "$expected"

@@ -15,9 +15,13 @@ output=$(realpath -m "$7")
 relative() {
     realpath --relative-to="$(dirname "$output")" "$1"
 }
+program=$(relative "$3")
+catalogue=$(relative "$4")
+icon=$(relative "$5")
+actions=$(relative "$6")
 (cd "$(dirname "$output")" && wixl --arch "$1" -D Arch="$1" -D Version="$2" \
-    -D ProgramFile="$(relative "$3")" -D CatalogueFile="$(relative "$4")" \
-    -D IconFile="$(relative "$5")" -D ActionsFile="$(relative "$6")" -o "$output" "$source")
+    -D ProgramFile="$program" -D CatalogueFile="$catalogue" -D IconFile="$icon" \
+    -D ActionsFile="$actions" -o "$output" "$source")
 # wixl writes no rollback actions: they are deferred ones (1 + 0x400 in the script, 0x800 with
 # the installer's rights) with the rollback bit, 0x100, added.
 msibuild "$output" -q "UPDATE CustomAction SET Type = 3329 WHERE Action = 'UnplaceCatalogue' OR Action = 'RestoreSampleCatalogue'"
