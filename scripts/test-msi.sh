@@ -88,15 +88,15 @@ make() {
 
 # An earlier release with a shorter sample (Windows Installer compares the first three fields
 # only), this version built again, which has a product code of its own, and a later version
-# that fails after its files and its catalogue are in place: a deferred action that calls an
-# entry the DLL does not have.
+# that fails after its files and its catalogue are in place: a deferred action (type 34, a
+# program in a folder, in the script, with the installer's rights) that runs a command that fails.
 earlier_sample=$work/earlier-sample.dat
 head -n 100 data/lista.dat >"$earlier_sample"
 for arch in x86 x64; do
     make $arch 0.99.3.0 "$earlier_sample" "$work/earlier-$arch.msi"
     make $arch "$version" data/lista.dat "$work/rebuilt-$arch.msi"
     make $arch 0.99.5.0 data/lista.dat "$work/failing-$arch.msi"
-    msibuild "$work/failing-$arch.msi" -q "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('FailOnPurpose', 3073, 'catalogueactions.dll', 'FailOnPurpose')" \
+    msibuild "$work/failing-$arch.msi" -q "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('FailOnPurpose', 3106, 'SystemFolder', 'cmd.exe /c exit 1')" \
         -q "INSERT INTO InstallExecuteSequence (Action, Condition, Sequence) VALUES ('FailOnPurpose', 'NOT REMOVE', 4003)"
 done
 phase_done "checking and making the packages"
@@ -116,10 +116,15 @@ msiexec() {
     "$wine" "$prefix" msiexec "$action" "$(windows_path "$package")" /qn "$@"
 }
 
-# value_of KEY NAME: the string value NAME of KEY, or nothing.
+# value_of KEY NAME: the string value NAME of KEY, or nothing. Read from an export, which is
+# UTF-16, as reg query prints in the console's code page, which has no room for every letter of a
+# folder's name.
 value_of() {
-    "$wine" "$prefix" reg query "$1" /v "$2" 2>/dev/null | tr -d '\r' \
-        | sed -n "s/^ *$2 *REG_SZ *//p"
+    local file=$work/value.reg
+    rm -f "$file"
+    "$wine" "$prefix" reg export "$1" "$(windows_path "$file")" /y >/dev/null 2>&1 || return 0
+    iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | awk '/^\[/ { keys++ } keys == 1' \
+        | sed -n "s/^\"$2\"=\"\(.*\)\"\$/\1/p" | sed 's/\\\\/\\/g'
 }
 install_path() {
     value_of "$1" "Install Path"
@@ -234,14 +239,23 @@ start_once() {
     [[ $path == "$windows_folder" ]] || fail "the $1 program recorded Install Path '$path'"
 }
 
-# Script engines on or off for the whole prefix (Wine reads the override on each start).
+# jscript on|off: JScript working or disabled for the whole prefix, as WINEDLLOVERRIDES=jscript=d
+# would (Wine reads the override on each start), and a script run to see that it is so.
 jscript() {
+    local probe=$work/probe.txt script state
     if [[ $1 == off ]]; then
         "$wine" "$prefix" reg add 'HKCU\Software\Wine\DllOverrides' /v jscript /d '' /f >/dev/null 2>&1
     else
         "$wine" "$prefix" reg delete 'HKCU\Software\Wine\DllOverrides' /v jscript /f >/dev/null 2>&1 \
             || true
     fi
+    script=$(windows_path "$probe")
+    printf 'new ActiveXObject("Scripting.FileSystemObject").CreateTextFile("%s").Close();\r\n' \
+        "${script//\\/\\\\}" >"$work/probe.js"
+    rm -f "$probe"
+    "$wine" "$prefix" wscript //B "$(windows_path "$work/probe.js")" >/dev/null 2>&1 || true
+    [[ -e $probe ]] && state=on || state=off
+    [[ $state == "$1" ]] || fail "JScript is $state, not $1"
 }
 
 # Wine's session, and with it the window, runs on a virtual display of its own.
