@@ -21,7 +21,8 @@ class ProgramFolder
 {
 public:
     ProgramFolder()
-        : m_path(std::wstring(m_temp.path().begin(), m_temp.path().end()) + L"\\Programe \u0102\u015f\\")
+        : m_path(
+            std::wstring(m_temp.path().begin(), m_temp.path().end()) + L"\\Programe \u0102\u015f\\")
     {
         CreateDirectoryW(m_path.c_str(), nullptr);
     }
@@ -72,7 +73,10 @@ struct Case
     std::optional<std::string> removed; // lista.dat after removeIfSample
 };
 
-void PrintTo(const Case& c, std::ostream* out) { *out << c.what; }
+void PrintTo(const Case& c, std::ostream* out)
+{
+    *out << c.what;
+}
 
 class SampleCatalogue : public testing::TestWithParam<Case>
 {
@@ -124,11 +128,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, SampleCatalogue,
         Case { "no sample", std::nullopt, "own", "own", "own" },
         Case { "neither", std::nullopt, std::nullopt, std::nullopt, std::nullopt }),
     [](const testing::TestParamInfo<Case>& param) {
-        std::string name;
-        for (const char* c = param.param.what; *c; ++c)
-            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
-        return name;
-    });
+    std::string name;
+    for (const char* c = param.param.what; *c; ++c)
+        name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+});
 
 TEST(SampleCatalogueHeld, ACatalogueAnotherProgramWritesStays)
 {

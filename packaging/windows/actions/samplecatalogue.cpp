@@ -9,8 +9,14 @@ namespace samplecatalogue {
 
 namespace {
 
-std::wstring catalogue(const std::wstring& folder) { return folder + L"lista.dat"; }
-std::wstring sample(const std::wstring& folder) { return folder + L"lista.dat.sample"; }
+std::wstring catalogue(const std::wstring& folder)
+{
+    return folder + L"lista.dat";
+}
+std::wstring sample(const std::wstring& folder)
+{
+    return folder + L"lista.dat.sample";
+}
 
 // A file opened for reading as the program reads its catalogue: a writer elsewhere makes it
 // unreadable.
