@@ -193,8 +193,6 @@ removed() {
         cmp -s "$folder/lista.dat" "$own" || fail "$1 did not keep the user's catalogue"
     else
         [[ ! -e $folder ]] || fail "$1 left $folder"
-        [[ $windows_folder != "$custom" || ! -e $(dirname "$folder") ]] \
-            || fail "$1 left $(dirname "$folder")"
     fi
     [[ -z $(install_path "$maker_x64")$(install_path "$maker_x86") ]] \
         || fail "$1 left Install Path"
@@ -351,8 +349,10 @@ for row in "x64 default sample no on" "x64 custom own yes off" "x86 default own 
         || fail "the package did not uninstall again"
     removed "the removal again"
 
-    # What the user and the other product left.
+    # What the user and the other product left, and the folder above a chosen one, which is
+    # not the installer's (it removes only the folders it names).
     rm -rf "$folder"
+    [[ $place == default ]] || rmdir "$(dirname "$folder")"
     "$wine" "$prefix" reg delete "$maker_x64" /f >/dev/null 2>&1 || true
     "$wine" "$prefix" reg delete "$maker_x86" /f >/dev/null 2>&1 || true
     [[ -z $(find "$drive_c" -iname '*korvex*') ]] || fail "left after the row: $(find "$drive_c" -iname '*korvex*')"
