@@ -13,9 +13,6 @@ jobs=$(nproc)
 root=$PWD
 wine=$root/scripts/wine.sh
 x86=build-windows-x86
-# The 32-bit side of Wine, which the 32-bit build makes: WINE32=$wine32 "$wine" PREFIX ...
-# runs 32-bit programs too, in prefixes it makes with the 32-bit DLLs.
-wine32=$root/$x86/wine32
 x64=build-windows-x64
 start=$SECONDS
 phase_start=$SECONDS
