@@ -77,9 +77,9 @@ check_no_scripts "$package_x64"
 check_actions "$package_x86" pei-i386
 check_actions "$package_x64" pei-x86-64
 
-# make ARCH VERSION CATALOGUE OUTPUT: a package as the msi target makes it, of another version or
+# make_package ARCH VERSION CATALOGUE OUTPUT: a package as the msi target makes it, of another version or
 # with another sample catalogue.
-make() {
+make_package() {
     local build
     build=$([[ $1 == x64 ]] && echo $x64 || echo $x86)
     bash packaging/windows/make-package.sh "$1" "$2" "$build/bin/remote.exe" "$3" \
@@ -93,9 +93,9 @@ make() {
 earlier_sample=$work/earlier-sample.dat
 head -n 100 data/lista.dat >"$earlier_sample"
 for arch in x86 x64; do
-    make $arch 0.99.3.0 "$earlier_sample" "$work/earlier-$arch.msi"
-    make $arch "$version" data/lista.dat "$work/rebuilt-$arch.msi"
-    make $arch 0.99.5.0 data/lista.dat "$work/failing-$arch.msi"
+    make_package $arch 0.99.3.0 "$earlier_sample" "$work/earlier-$arch.msi"
+    make_package $arch "$version" data/lista.dat "$work/rebuilt-$arch.msi"
+    make_package $arch 0.99.5.0 data/lista.dat "$work/failing-$arch.msi"
     msibuild "$work/failing-$arch.msi" -q "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('FailOnPurpose', 3106, 'SystemFolder', 'cmd.exe /c exit 1')" \
         -q "INSERT INTO InstallExecuteSequence (Action, Condition, Sequence) VALUES ('FailOnPurpose', 'NOT REMOVE', 4003)"
 done
