@@ -77,8 +77,8 @@ check_no_scripts "$package_x64"
 check_actions "$package_x86" pei-i386
 check_actions "$package_x64" pei-x86-64
 
-# make_package ARCH VERSION CATALOGUE OUTPUT: a package as the msi target makes it, of another version or
-# with another sample catalogue.
+# make_package ARCH VERSION CATALOGUE OUTPUT: a package as the msi target makes it, of another
+# version or with another sample catalogue.
 make_package() {
     local build
     build=$([[ $1 == x64 ]] && echo $x64 || echo $x86)
