@@ -171,11 +171,17 @@ TEST(ScanCatalogue, StopsAtTheFirstEmptyLineWhereverItFalls)
     }
 }
 
-#if defined(__x86_64__)
-// This machine may run only one of the two widths; both must mark exactly the bytes the rule
-// names, so each is held to a byte-by-byte reading of it.
+// This machine may run only one of the two widths, and a 32-bit build has only the 16-byte one;
+// each must mark exactly the bytes the rule names, so each is held to a byte-by-byte reading of
+// it.
 TEST(FindMarkedChunk, BothWidthsMarkTheSameBytes)
 {
+    std::vector<MarkedChunk (*)(const char*, const char*, const Marks&)> finders
+        = { base::FindMarkedChunk };
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("avx2"))
+        finders.push_back(wide::FindMarkedChunk);
+#endif
     const auto marked = [](const std::string& bytes, std::size_t i, const Marks& m) {
         const char c = bytes[i];
         const char next = i + 1 < bytes.size() ? bytes[i + 1] : '\0';
@@ -201,9 +207,7 @@ TEST(FindMarkedChunk, BothWidthsMarkTheSameBytes)
         marks.formCount = round % 3;
         marks.forms[0] = { random() % 5, 0x20, 'e', 0x20, 't' };
         marks.forms[1] = { random() % 5, 0, '\xC5', 0x20, 't' };
-        for (const auto find : { base::FindMarkedChunk, wide::FindMarkedChunk }) {
-            if (find == wide::FindMarkedChunk && !__builtin_cpu_supports("avx2"))
-                continue;
+        for (const auto find : finders) {
             std::vector<std::size_t> found;
             const char* at = bytes.data();
             for (;;) {
@@ -227,4 +231,3 @@ TEST(FindMarkedChunk, BothWidthsMarkTheSameBytes)
         }
     }
 }
-#endif
