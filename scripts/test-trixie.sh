@@ -2,8 +2,8 @@
 # The package built here on Debian 13 (as root): in a small Debian 13 root in the build folder
 # (scripts/debian-root.sh), apt-get installs it with its dependencies from Debian 13; the
 # installed program is used through its window on an X server and on a Wayland compositor
-# (scripts/use-installed.sh), records its install path each time, and after apt-get purge
-# nothing of ours is left.
+# (scripts/use-installed.sh), then with qt6-wayland installed on the compositor with and without
+# Xwayland, records its install path each time, and after apt-get purge nothing of ours is left.
 # With --screenshot, the Wayland run's picture goes to docs/screenshot-wayland.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -36,6 +36,11 @@ in_root bash /tmp/use-installed.sh wayland ${1:+/tmp/screenshot-wayland.png}
 if [[ ${1:-} == --screenshot ]]; then
     cp "$root/tmp/screenshot-wayland.png" docs/screenshot-wayland.png
 fi
+# Other programs bring Qt's Wayland support onto real desktops. With it the window still goes
+# through Xwayland, and only where there is no X display does it start as a Wayland client.
+install_in_root qt6-wayland
+in_root bash /tmp/use-installed.sh wayland
+in_root bash /tmp/use-installed.sh wayland-only
 
 root_apt_get purge -y korvex-remote >"$root_home/purge.log" 2>&1 \
     || { cat "$root_home/purge.log" >&2; fail "apt-get purge failed"; }

@@ -2,15 +2,17 @@
 # Runs inside a root where the package is installed (as root, which alone may write the maker's
 # key): starts the installed program as a user of an X desktop or of a Wayland desktop would, and
 # uses its window with the keys of the usage table, telling what each did by what the screen
-# shows. Usage: use-installed.sh x11|wayland [SCREENSHOT.png]
+# shows. Usage: use-installed.sh x11|wayland|wayland-only [SCREENSHOT.png]
 #
 # x11: the program is a client of Xvfb; xdotool sends the keys to its window.
-# wayland: the program as a Wayland desktop runs it with this package: Weston as the desktop,
-# with its Xwayland, and no qt6-wayland, so that Qt runs the window through Xwayland and Weston
-# draws its frame. Weston runs with its X backend inside Xvfb, so xdotool's keys and clicks reach
-# Weston as a keyboard and a mouse, and Weston hands them on to the focused window as a
-# compositor does. Which windows are open, their titles and places come from Weston's scene graph
-# (weston-debug), the pictures from its screenshooter.
+# wayland: the program as a Wayland desktop runs it: Weston as the desktop, with its Xwayland.
+# The program asks Qt for X first, so the window goes through Xwayland and Weston draws its frame,
+# whether qt6-wayland is installed or not. Weston runs with its X backend inside Xvfb, so
+# xdotool's keys and clicks reach Weston as a keyboard and a mouse, and Weston hands them on to
+# the focused window as a compositor does. Which windows are open, their titles and places come
+# from Weston's scene graph (weston-debug), the pictures from its screenshooter.
+# wayland-only: Weston without Xwayland, so there is no X display for the program: with
+# qt6-wayland installed it runs as a Wayland client, in Qt's own frame.
 set -euo pipefail
 mode=$1
 picture=${2:-}
@@ -45,9 +47,11 @@ pids+=($!)
 wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
 
-if [[ $mode == wayland ]]; then
+if [[ $mode == wayland* ]]; then
+    with_xwayland=()
+    [[ $mode == wayland-only ]] || with_xwayland=(--xwayland)
     weston --backend=x11 --renderer=pixman --width=1024 --height=768 --socket=wayland-test \
-        --idle-time=0 --debug --xwayland >"$work/weston.log" 2>&1 &
+        --idle-time=0 --debug "${with_xwayland[@]}" >"$work/weston.log" 2>&1 &
     pids+=($!)
     output=$(timeout 20 xdotool search --sync --class '^Weston Compositor$' | head -n 1) \
         || fail "Weston did not open its output: $(cat "$work/weston.log")"
@@ -75,11 +79,13 @@ if [[ $mode == wayland ]]; then
         md5sum "$work"/shots/*.png | cut -d' ' -f1
     }
     start() {
-        xwayland=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
-        [[ -n $xwayland ]] || fail "Weston started no Xwayland: $(cat "$work/weston.log")"
-        app_display=$xwayland
-        (cd / && exec env DISPLAY="$xwayland" WAYLAND_DISPLAY=wayland-test XDG_SESSION_TYPE=wayland \
-            "$program") >"$work/app.log" 2>&1 &
+        app_display=
+        if [[ $mode == wayland ]]; then
+            app_display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\).*/\1/p' "$work/weston.log")
+            [[ -n $app_display ]] || fail "Weston started no Xwayland: $(cat "$work/weston.log")"
+        fi
+        (cd / && exec env -u DISPLAY ${app_display:+DISPLAY=$app_display} WAYLAND_DISPLAY=wayland-test \
+            XDG_SESSION_TYPE=wayland "$program") >"$work/app.log" 2>&1 &
         app=$!
     }
     # A box takes the focus when it opens; when it goes, the user clicks the window's empty foot.
@@ -145,14 +151,22 @@ rm -f "$key_value"
 start
 pids+=("$app")
 wait_for titled 'KORVEX Remote' || fail "no window titled 'KORVEX Remote' appeared"
-# The window's content is its designed 399 by 450 pixels, and the window manager is asked to
-# keep it so.
-window=$(DISPLAY=$app_display xdotool search --name '^KORVEX Remote$' | head -n 1)
-size=$(DISPLAY=$app_display xwininfo -id "$window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | paste -sd x)
-[[ $size == 399x450 ]] || fail "the window is $size"
-hints=$(DISPLAY=$app_display xprop -id "$window" WM_NORMAL_HINTS)
-grep -q 'minimum size: 399 by 450' <<<"$hints" && grep -q 'maximum size: 399 by 450' <<<"$hints" \
-    || fail "the window may be resized: $hints"
+# Wherever there is an X display the window is an X window, under Weston one of Xwayland (only
+# then does Weston frame it, without a maximise button), and the window manager is asked to keep
+# its size. Its content is its designed 399 by 450 pixels.
+if [[ -n $app_display ]]; then
+    window=$(DISPLAY=$app_display xdotool search --name '^KORVEX Remote$' | head -n 1) || true
+    [[ -n $window ]] || fail "the window is no X window on $app_display (a Wayland client?)"
+    size=$(DISPLAY=$app_display xwininfo -id "$window" | sed -n 's/^ *Width: //p; s/^ *Height: //p' | paste -sd x)
+    [[ $size == 399x450 ]] || fail "the window is $size"
+    hints=$(DISPLAY=$app_display xprop -id "$window" WM_NORMAL_HINTS)
+    grep -q 'minimum size: 399 by 450' <<<"$hints" && grep -q 'maximum size: 399 by 450' <<<"$hints" \
+        || fail "the window may be resized: $hints"
+else
+    read -r _ _ _ _ cx0 cy0 cx1 cy1 < <(place 'KORVEX Remote')
+    size=$((cx1 - cx0))x$((cy1 - cy0))
+    [[ $size == 399x450 ]] || fail "the window's content is $size"
+fi
 focus_window
 if [[ $mode == wayland ]]; then
     # What a user does to make a window bigger: double-click its title bar, drag its lower
