@@ -107,10 +107,7 @@ public:
     }
 
     // Hands entry on when it matches; false when the sink wants no more.
-    bool offer(TCatalogEntry&& entry)
-    {
-        return !m_matcher.matches(entry) || m_sink(std::move(entry));
-    }
+    bool offer(const TCatalogEntry& entry) { return !m_matcher.matches(entry) || m_sink(entry); }
 
 private:
     struct Event
@@ -279,8 +276,8 @@ void ScanCatalogueLineByLine(
     LineReader reader(stream);
     std::string line;
     while (reader.next(line)) {
-        TCatalogEntry entry = ParseCatalogLine(line);
-        if (matcher.matches(entry) && !sink(std::move(entry)))
+        const TCatalogEntry entry = ParseCatalogLine(line);
+        if (matcher.matches(entry) && !sink(entry))
             return;
     }
 }

@@ -11,8 +11,9 @@
 
 namespace catalogue {
 
-// Receives each matching entry in file order; returning false stops the scan.
-using MatchSink = std::function<bool(TCatalogEntry&& entry)>;
+// Receives each matching entry in file order, valid during the call; returning false stops the
+// scan.
+using MatchSink = std::function<bool(const TCatalogEntry& entry)>;
 
 // Reads the catalogue from stream up to its end of data and hands every entry that matcher
 // accepts to sink. Read errors propagate as IoError after the entries before them were handed on,

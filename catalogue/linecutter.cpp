@@ -3,7 +3,6 @@
 #include <cstring>
 #include <new>
 #include <stdexcept>
-#include <utility>
 
 namespace catalogue {
 
@@ -68,15 +67,15 @@ void LineCutter::closeField()
         ++m_tabs;
 }
 
-TCatalogEntry LineCutter::finish()
+TCatalogEntry LineCutter::finish() const
 {
     TCatalogEntry entry;
-    entry.CdCode = std::move(m_cdCode);
+    entry.CdCode = m_cdCode;
     // A name counts only once a tab closes it, a description likewise.
     if (m_tabs >= 2)
-        entry.Name = std::move(m_name);
+        entry.Name = m_name;
     if (m_tabs >= 3)
-        entry.Description = std::move(m_description);
+        entry.Description = m_description;
     return entry;
 }
 

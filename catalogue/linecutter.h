@@ -24,8 +24,8 @@ public:
     void feed(const char* from, const char* to);
     // True while the line holds nothing but CRs: it is then an empty line, the end of the data.
     bool empty() const { return m_length == 0; }
-    // The entry of the whole line; the cutter is spent.
-    TCatalogEntry finish();
+    // The entry of the whole line, valid while the cutter lives.
+    TCatalogEntry finish() const;
 
 private:
     static constexpr std::size_t BodyStart = 9; // the body starts at the line's tenth character

@@ -29,12 +29,12 @@ Rows scan(std::size_t blockSize, std::string_view file, std::size_t step,
 {
     ChunkedStream stream(std::string(file), [step] { return step; });
     Rows rows;
-    const catalogue::MatchSink sink = [&](catalogue::TCatalogEntry&& e) {
+    const catalogue::MatchSink sink = [&](const catalogue::TCatalogEntry& e) {
         FUZZ_CHECK(e.CdCode.size() <= 7);
         FUZZ_CHECK(e.Name.find('\t') == std::string::npos);
         FUZZ_CHECK(e.Description.find('\t') == std::string::npos);
         FUZZ_CHECK(matcher.matches(e));
-        rows.emplace_back(std::move(e.CdCode), std::move(e.Name), std::move(e.Description));
+        rows.emplace_back(e.CdCode, e.Name, e.Description);
         return true;
     };
     if (blockSize == Plain)

@@ -23,7 +23,7 @@ Rows scan(decltype(&ScanCatalogue) how, const std::string& bytes, const Matcher&
 {
     ChunkedStream stream(bytes, std::move(chunks));
     Rows rows;
-    how(stream, matcher, [&](TCatalogEntry&& e) {
+    how(stream, matcher, [&](const TCatalogEntry& e) {
         rows.emplace_back(e.CdCode, e.Name, e.Description);
         return rows.size() < limit;
     });
@@ -182,7 +182,7 @@ TEST(ScanCatalogue, RefusesMoreFormsThanATypedTextHas)
 {
     ChunkedStream stream("[03/2001]Util\tEdit\td\t;\r\n", whole);
     EXPECT_THROW(ScanCatalogue(stream, Matcher({ { "a", "b", "c" } }, false),
-                     [](TCatalogEntry&&) { return true; }),
+                     [](const TCatalogEntry&) { return true; }),
         std::invalid_argument);
 }
 

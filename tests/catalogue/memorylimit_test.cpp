@@ -71,8 +71,8 @@ std::string searchEdit(LongLineStream& stream)
 {
     std::string outcome;
     try {
-        ScanCatalogue(stream, Matcher({ { "edit" } }, true), [&](TCatalogEntry&& e) {
-            outcome += e.CdCode + " " + std::to_string(e.Name.size()) + "/"
+        ScanCatalogue(stream, Matcher({ { "edit" } }, true), [&](const TCatalogEntry& e) {
+            outcome += std::string(e.CdCode) + " " + std::to_string(e.Name.size()) + "/"
                 + std::to_string(e.Description.size()) + "; ";
             return true;
         });
