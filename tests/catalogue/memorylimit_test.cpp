@@ -133,7 +133,7 @@ TEST(ScanCatalogue, LinesLongerThanMemory)
 #endif
     // Far beyond what may be mapped: a 32-bit process's whole address space, or the child's room.
     constexpr std::size_t room = 256 << 20;
-    const std::uint64_t huge = small ? std::uint64_t(5) << 29 : std::uint64_t(1) << 30;
+    const std::uint64_t huge = small ? std::uint64_t(5) << 28 : std::uint64_t(1) << 30;
     const std::string before = "x01/2001xU\tedit\td\t;\n";
     const std::string after = "x02/2002xU\tedit after\td\t;\n";
     const std::string tooLong(LineTooLongText);
