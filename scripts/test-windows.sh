@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # The Windows part of the tests: builds the 32-bit and the 64-bit program, checks what kind of
-# executables they are and that they need no DLL beyond Windows' own, runs the 64-bit build's
-# tests under Wine, and tests the installers in a fresh Wine prefix: install, first start (which
-# records the install path), upgrade, removal. 32-bit programs cannot run here (the kernel runs
-# no 32-bit Linux programs, which 32-bit Wine needs); the 32-bit installer is installed and
-# removed all the same, since Windows Installer itself is 64-bit.
+# executables they are and that they need no DLL beyond Windows' own, runs both builds' tests
+# under Wine (the 32-bit ones in 32-bit Wine under emulation, see scripts/wine32.sh), and tests
+# the installers in a fresh Wine prefix: install, first start (which records the install path),
+# upgrade, removal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,6 +13,9 @@ jobs=$(nproc)
 root=$PWD
 wine=$root/scripts/wine.sh
 x86=build-windows-x86
+# The 32-bit side of Wine, which the 32-bit build makes: WINE32=$wine32 "$wine" PREFIX ...
+# runs 32-bit programs too, in prefixes it makes with the 32-bit DLLs.
+wine32=$root/$x86/wine32
 x64=build-windows-x64
 start=$SECONDS
 phase_start=$SECONDS
@@ -66,13 +68,17 @@ for build in $x86 $x64; do
 done
 phase_done "checking the executables"
 
+# The same tests for both: one left out of the 32-bit list (a test program that fails to list
+# its tests there) would otherwise go unseen.
+tests_of() {
+    ctest --preset "$1" -N | sed -n 's/^ *Test *#[0-9]*: //p' | sort
+}
+diff <(tests_of windows-x64) <(tests_of windows-x86) \
+    || fail "the 32-bit build does not list the tests the 64-bit one does"
 ctest --preset windows-x64 -j"$jobs"
-# The resources test (version, icon, manifest, header) on the 32-bit program too: the 64-bit
-# test program reads either as data.
-xvfb-run --auto-servernum "$wine" $x64/wineprefix-window $x64/tests/winshell/window_test.exe \
-    --gtest_filter='Resources.*' "$root/$x86/bin/remote.exe" \
-    || fail "the resources test fails on the 32-bit program"
-phase_done "the tests under Wine"
+phase_done "the 64-bit tests under Wine"
+ctest --preset windows-x86 -j"$jobs"
+phase_done "the 32-bit tests under emulated Wine"
 
 # --- the installers ---------------------------------------------------------------------------
 

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Debian's 64-bit Wine in a private prefix:
-#   wine.sh PREFIX [PROGRAM [ARGUMENTS...]]
+#   [WINE32=DIR] wine.sh PREFIX [PROGRAM [ARGUMENTS...]]
 # The prefix is made on first use (one wineboot, guarded against parallel tests) and carries a
 # CD-ROM drive D: besides the fixed C:, so a program can be tried as started from a CD. Without a
 # program the prefix is only made.
-# Only 64-bit programs start: the kernels we build on run no 32-bit Linux programs, which
-# 32-bit Wine would need.
+# Only 64-bit programs start, unless WINE32 names the folder of the 32-bit side of Wine
+# (scripts/wine32.sh DIR, which this script runs when the folder is not made yet): then the
+# prefixes this script makes are as on 64-bit Windows, with the 32-bit DLLs too, and 32-bit
+# programs start in 32-bit Wine processes under emulation.
 set -euo pipefail
 
 if (($# < 1)); then
@@ -16,7 +18,12 @@ prefix=$(realpath -m "$1")
 shift
 
 export WINEPREFIX=$prefix
-export WINELOADER=/usr/lib/wine/wine64
+if [[ -n ${WINE32:-} ]]; then
+    bash "$(dirname "$0")/wine32.sh" "$WINE32"
+    export WINELOADER=$(realpath -m "$WINE32")/wine64/usr/lib/wine/wine64
+else
+    export WINELOADER=/usr/lib/wine/wine64
+fi
 export WINESERVER=/usr/lib/wine/wineserver64
 export WINEDEBUG=-all
 # No Mono or Gecko: nothing here needs them, and asking for them would stop a headless run. No
@@ -37,9 +44,14 @@ if [[ ! -f $prefix/.ready ]]; then
         # The drive table is read when Wine's services start: stop them so the next program
         # sees D: as a CD-ROM.
         "$WINESERVER" -w
+        [[ -z ${WINE32:-} ]] || touch "$prefix/.wine32"
         touch "$prefix/.ready"
     fi
     exec 9>&-
+fi
+if [[ -n ${WINE32:-} && ! -f $prefix/.wine32 ]]; then
+    echo "$0: $prefix was made without the 32-bit side of Wine; remove it to have it made again" >&2
+    exit 1
 fi
 
 if (($#)); then

@@ -1,6 +1,7 @@
 # Cross build for Windows with Debian's MinGW-w64 compilers (the POSIX thread model, which
-# std::thread and std::mutex need). The including file sets MINGW_TRIPLE and
-# CMAKE_SYSTEM_PROCESSOR.
+# std::thread and std::mutex need). The including file sets MINGW_TRIPLE, CMAKE_SYSTEM_PROCESSOR
+# and REMOTE_WINE, the command that runs a program of the build under Wine:
+#   ${REMOTE_WINE} PREFIX PROGRAM [ARGUMENTS...]
 set(CMAKE_SYSTEM_NAME Windows)
 
 set(CMAKE_C_COMPILER ${MINGW_TRIPLE}-gcc-posix)
@@ -17,6 +18,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Windows' own.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# Tests are listed when CTest runs them, not at build time: the 32-bit build links its tests
-# but has nothing here to run them with.
+# The tests run under Wine, each build in a prefix of its own.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${REMOTE_WINE} ${CMAKE_BINARY_DIR}/wineprefix)
+
+# Tests are listed when CTest runs them, not at build time: listing starts Wine, which takes
+# seconds per test program (more under emulation) and would hold up the build.
 set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
