@@ -131,7 +131,8 @@ TEST(ScanCatalogue, LinesLongerThanMemory)
     if (!small)
         GTEST_SKIP() << "a 64-bit Windows process has no address-space limit to run out of";
 #endif
-    // Far beyond what may be mapped: a 32-bit process's whole address space, or the child's room.
+    // Far more than may be held: a 32-bit process cannot hold 1.25 GiB in one piece in its 2 GiB
+    // of address space, nor the child 1 GiB in its room.
     constexpr std::size_t room = 256 << 20;
     const std::uint64_t huge = small ? std::uint64_t(5) << 28 : std::uint64_t(1) << 30;
     const std::string before = "x01/2001xU\tedit\td\t;\n";
