@@ -17,7 +17,10 @@ namespace catalogue {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;
+// Small enough that a block the kernel has just copied in is still in the processor's cache
+// while it is scanned, large enough that the reads' own cost stays small: of 32 KiB to 4 MiB,
+// 128 to 512 KiB took the least time, 256 KiB the least of all.
+constexpr std::size_t kBlockSize = 256 << 10;
 
 // A line that begins at "at" is empty: nothing but CRs up to its LF (or to the end).
 bool emptyLineAt(const char* at, const char* end)
@@ -68,6 +71,8 @@ public:
             Marks::Form& form = m_marks.forms[k];
             form.tailOffset = m_forms[k].size() - 1;
             setByte(m_forms[k].front(), form.firstOr, form.first);
+            if (m_forms[k].size() > 1)
+                setByte(m_forms[k][1], form.secondOr, form.second);
             setByte(m_forms[k].back(), form.lastOr, form.last);
         }
     }

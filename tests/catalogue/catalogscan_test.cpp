@@ -216,6 +216,7 @@ TEST(FindMarkedChunk, BothWidthsMarkTheSameBytes)
             const Marks::Form& f = m.forms[k];
             text = text
                 || (static_cast<char>(c | f.firstOr) == f.first
+                    && static_cast<char>(next | f.secondOr) == f.second
                     && static_cast<char>(bytes[i + f.tailOffset] | f.lastOr) == f.last);
         }
         return line || text;
@@ -231,6 +232,11 @@ TEST(FindMarkedChunk, BothWidthsMarkTheSameBytes)
         marks.formCount = round % 3;
         marks.forms[0] = { random() % 5, 0x20, 'e', 0x20, 't' };
         marks.forms[1] = { random() % 5, 0, '\xC5', 0x20, 't' };
+        // A second byte to match too, or any (as a form of one byte has).
+        if (round % 2) {
+            marks.forms[0].secondOr = 0x20;
+            marks.forms[0].second = 't';
+        }
         for (const auto find : { base::FindMarkedChunk, wide::FindMarkedChunk }) {
             if (find == wide::FindMarkedChunk && !__builtin_cpu_supports("avx2"))
                 continue;

@@ -132,8 +132,7 @@ TEST(ScanCatalogue, LinesLongerThanMemory)
         GTEST_SKIP() << "a 64-bit Windows process has no address-space limit to run out of";
 #endif
     // Far more than may be held: a 32-bit process cannot hold 1.25 GiB in one piece in its 2 GiB
-    // of address space, nor the child 1 GiB in its room.
-    constexpr std::size_t room = 256 << 20;
+    // of address space, nor the child 1 GiB in the 256 MiB it may map.
     const std::uint64_t huge = small ? std::uint64_t(5) << 28 : std::uint64_t(1) << 30;
     const std::string before = "x01/2001xU\tedit\td\t;\n";
     const std::string after = "x02/2002xU\tedit after\td\t;\n";
@@ -167,7 +166,7 @@ TEST(ScanCatalogue, LinesLongerThanMemory)
 #ifdef _WIN32
         EXPECT_EQ(search(), c.outcome) << c.what;
 #else
-        EXPECT_EQ(small ? search() : inLimitedChild(search, room), c.outcome) << c.what;
+        EXPECT_EQ(small ? search() : inLimitedChild(search, 256 << 20), c.outcome) << c.what;
 #endif
     }
 }
