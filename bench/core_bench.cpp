@@ -17,23 +17,24 @@ namespace {
 
 std::string g_catalogue;
 
-struct Columns
+// Real rows from the catalogue: the first n entries that mention an "a" anywhere; with distinct
+// set, their names replaced by that many of them.
+catalogue::RowTable catalogueRows(std::size_t n, std::size_t distinct)
 {
-    std::vector<std::string> names, descriptions, cdCodes;
-};
-
-// Real rows from the catalogue: the first n entries that mention an "a" anywhere.
-Columns catalogueRows(std::size_t n)
-{
-    Columns rows;
     const auto stream = platform::Files().openForSharedReading(g_catalogue);
     const catalogue::Matcher anyA({ { "a" } }, true);
-    catalogue::ScanCatalogue(*stream, anyA, [&](catalogue::TCatalogEntry&& e) {
-        rows.names.push_back(std::move(e.Name));
-        rows.descriptions.push_back(std::move(e.Description));
-        rows.cdCodes.push_back(std::move(e.CdCode));
-        return rows.names.size() < n;
+    std::vector<std::string> names, descriptions, codes;
+    catalogue::ScanCatalogue(*stream, anyA, [&](const catalogue::TCatalogEntry& e) {
+        names.emplace_back(e.Name);
+        descriptions.emplace_back(e.Description);
+        codes.emplace_back(e.CdCode);
+        return names.size() < n;
     });
+    catalogue::RowTable rows(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::size_t named = distinct ? i * 7919 % names.size() % distinct : i;
+        rows.add(names[named], descriptions[i], codes[i]);
+    }
     return rows;
 }
 
@@ -45,7 +46,7 @@ void search(benchmark::State& state, decltype(&catalogue::ScanCatalogue) scan,
     for (auto _ : state) {
         rows = 0;
         const auto stream = platform::Files().openForSharedReading(g_catalogue);
-        scan(*stream, matcher, [&](catalogue::TCatalogEntry&&) { return ++rows, true; });
+        scan(*stream, matcher, [&](const catalogue::TCatalogEntry&) { return ++rows, true; });
     }
     state.counters["rows"] = static_cast<double>(rows);
 }
@@ -53,17 +54,14 @@ void search(benchmark::State& state, decltype(&catalogue::ScanCatalogue) scan,
 // range(0) rows; range(1) distinct names, or 0 for the catalogue's own (mostly distinct) names.
 void sort(benchmark::State& state, decltype(&catalogue::SortResultList) sortRows)
 {
-    Columns original = catalogueRows(static_cast<std::size_t>(state.range(0)));
-    if (const auto distinct = static_cast<std::size_t>(state.range(1))) {
-        for (std::size_t i = 0; i < original.names.size(); ++i)
-            original.names[i] = original.names[(i * 7919) % original.names.size() % distinct];
-    }
+    const catalogue::RowTable original = catalogueRows(
+        static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
-        Columns rows = original;
+        catalogue::RowTable rows = original;
         state.ResumeTiming();
-        sortRows(rows.names, rows.descriptions, rows.cdCodes, rows.names.size());
-        benchmark::DoNotOptimize(rows.names.data());
+        sortRows(rows, rows.size());
+        benchmark::DoNotOptimize(rows.name(0).data());
     }
 }
 

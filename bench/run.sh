@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the benchmarks, makes a 1,000,000-line catalogue, and measures:
-#   1. the search from outside (catalogue_scan) beside grep and ripgrep, as medians and ratios;
+#   1. the search from outside (catalogue_scan) beside grep and ripgrep, as medians and ratios,
+#      and with hyperfine beside cat's copy of the file and ripgrep;
 #   2. the core search and sort, each beside its plain reference (Google Benchmark);
 #   3. the two window handlers beside the core work they drive.
 # Usage: bash bench/run.sh [LINES]   (as root on a fresh Debian machine; installs what it needs)
@@ -9,7 +10,9 @@ cd "$(dirname "$0")/.."
 
 lines=${1:-1000000}
 bash scripts/install-deps.sh
-command -v rg >/dev/null || { apt-get update; DEBIAN_FRONTEND=noninteractive apt-get install -y ripgrep; }
+for tool in rg:ripgrep hyperfine:hyperfine; do
+    command -v "${tool%%:*}" >/dev/null || { apt-get update; DEBIAN_FRONTEND=noninteractive apt-get install -y "${tool#*:}"; }
+done
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)" --target generate_catalogue catalogue_scan core_bench window_bench
 
@@ -47,6 +50,15 @@ for text in qqzzx edit; do
     done | awk -F'\t' '{ name[NR] = $1; us[NR] = $2; if ($1 ~ /grep/) grep = $2 }
         END { for (i = 1; i <= NR; ++i) printf "%-75.75s %7.1f ms  %.2f\n", name[i], us[i] / 1000, us[i] / grep }'
 done
+
+# The floors: cat's copy of the same file for a full scan, ripgrep for a search with many hits.
+# hyperfine runs each command in turn; ripgrep's count of no match is an exit status of 1.
+echo
+echo "== beside cat and ripgrep (hyperfine, means of 40 runs)"
+hyperfine -N -i -w 5 -r 40 --style basic \
+    "cat $catalogue" "$scan $catalogue qqzzx" "rg -c -i -F -j1 --no-mmap qqzzx $catalogue" \
+    "$scan $catalogue edit" "$scan $catalogue edit --descriptions" \
+    "rg -c -i -F -j1 --no-mmap edit $catalogue" 2>&1 | grep -E '^(Benchmark|  Time)'
 
 echo
 build/bench/core_bench "$catalogue" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \

@@ -56,7 +56,7 @@ Cut cutAfterMatches(const std::string& catalogue, std::size_t rows)
         const std::string_view line(catalogue.data() + start, end - start);
         const catalogue::TCatalogEntry entry = catalogue::ParseCatalogLine(line);
         if (matcher.matches(entry)) {
-            cut.names.push_back(entry.Name);
+            cut.names.emplace_back(entry.Name);
             cut.shownNames.push_back(winshell::DisplayText(entry.Name));
         }
         start = end;

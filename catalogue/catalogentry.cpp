@@ -26,7 +26,7 @@ TCatalogEntry ParseCatalogLine(std::string_view line)
 {
     const auto length = static_cast<std::ptrdiff_t>(line.size());
     TCatalogEntry entry;
-    entry.CdCode = SubString(line, 2, 7);
+    entry.CdCode = SubStringView(line, 2, 7);
     const std::string_view rest = AfterFirstTab(SubStringView(line, 10, length - 10));
     entry.Name = BeforeFirstTab(rest);
     entry.Description = BeforeFirstTab(AfterFirstTab(rest));

@@ -1,16 +1,16 @@
 #pragma once
 
-#include <string>
 #include <string_view>
 
 namespace catalogue {
 
-// One catalogue line cut into the values the program uses.
+// One catalogue line cut into the values the program uses. The values are views of the line's
+// bytes: an entry lives only while its line is processed, and whoever keeps a value copies it.
 struct TCatalogEntry
 {
-    std::string CdCode;
-    std::string Name;
-    std::string Description;
+    std::string_view CdCode;
+    std::string_view Name;
+    std::string_view Description;
 };
 
 // Cuts one line (its line end removed). Never fails: short lines and missing tabs give empty

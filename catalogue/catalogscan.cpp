@@ -17,7 +17,10 @@ namespace catalogue {
 
 namespace {
 
-constexpr std::size_t kBlockSize = 1 << 20;
+// Small enough that a block the kernel has just copied in is still in the processor's cache
+// while it is scanned, large enough that the reads' own cost stays small: of 32 KiB to 4 MiB,
+// 128 to 512 KiB took the least time, 256 KiB the least of all.
+constexpr std::size_t kBlockSize = 256 << 10;
 
 // A line that begins at "at" is empty: nothing but CRs up to its LF (or to the end).
 bool emptyLineAt(const char* at, const char* end)
@@ -68,6 +71,8 @@ public:
             Marks::Form& form = m_marks.forms[k];
             form.tailOffset = m_forms[k].size() - 1;
             setByte(m_forms[k].front(), form.firstOr, form.first);
+            if (m_forms[k].size() > 1)
+                setByte(m_forms[k][1], form.secondOr, form.second);
             setByte(m_forms[k].back(), form.lastOr, form.last);
         }
     }
@@ -105,6 +110,9 @@ public:
             }
         }
     }
+
+    // Hands entry on when it matches; false when the sink wants no more.
+    bool offer(const TCatalogEntry& entry) { return !m_matcher.matches(entry) || m_sink(entry); }
 
 private:
     struct Event
@@ -203,11 +211,7 @@ private:
         return line;
     }
 
-    bool offer(std::string_view line)
-    {
-        TCatalogEntry entry = ParseCatalogLine(line);
-        return !m_matcher.matches(entry) || m_sink(std::move(entry));
-    }
+    bool offer(std::string_view line) { return offer(ParseCatalogLine(line)); }
 
     const Matcher& m_matcher;
     const std::vector<std::string>& m_forms;
@@ -219,47 +223,55 @@ private:
 
 void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
 {
-    ScanCatalogueWithBufferLimit(stream, matcher, sink, LargestLineBuffer);
+    ScanCatalogueWithBlockSize(stream, matcher, sink, kBlockSize);
 }
 
-void ScanCatalogueWithBufferLimit(platform::ReadStream& stream, const Matcher& matcher,
-    const MatchSink& sink, std::size_t bufferLimit)
+void ScanCatalogueWithBlockSize(platform::ReadStream& stream, const Matcher& matcher,
+    const MatchSink& sink, std::size_t blockSize)
 {
     BlockScanner scanner(matcher, sink);
     // Left uninitialised: every byte is read into before it is looked at.
-    std::size_t capacity = std::min(kBlockSize, bufferLimit);
-    auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
+    const auto buffer = std::make_unique_for_overwrite<char[]>(blockSize);
+    char* const begin = buffer.get();
     std::size_t kept = 0; // bytes of an unfinished line carried over from the last read
+    std::size_t unchecked = 0; // from here on the kept bytes may hold an LF
     for (;;) {
-        if (kept == capacity) { // a line longer than the buffer
-            // Checked before doubling: in a 32-bit process the doubled size could wrap around.
-            if (capacity > bufferLimit / 2)
-                throw std::length_error(std::string(LineTooLongText));
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity * 2);
-            std::memcpy(larger.get(), buffer.get(), kept);
-            buffer = std::move(larger);
-            capacity *= 2;
+        if (kept == blockSize) { // a line longer than a block: cut as it streams by
+            LineCutter cutter;
+            cutter.feed(begin, begin + kept);
+            const char* lf = nullptr;
+            std::size_t got = 0;
+            while (!lf && (got = stream.read(begin, blockSize)) > 0) {
+                lf = static_cast<const char*>(std::memchr(begin, '\n', got));
+                cutter.feed(begin, lf ? lf : begin + got);
+            }
+            if (cutter.empty() || !scanner.offer(cutter.finish()) || !lf)
+                return;
+            kept = got - static_cast<std::size_t>(lf + 1 - begin);
+            std::memmove(begin, lf + 1, kept);
+            unchecked = 0;
         }
-        const std::size_t got = stream.read(buffer.get() + kept, capacity - kept);
-        const char* begin = buffer.get();
+        const std::size_t got = stream.read(begin + kept, blockSize - kept);
         const char* filled = begin + kept + got;
         if (got == 0) {
             scanner.scan(begin, filled); // the last line, if it has no line end
             return;
         }
-        // Only whole lines are scanned; the unfinished one waits for the next read. The kept
-        // bytes hold no LF, so the last LF is looked for in what was just read.
-        // The search from the back stops at once, as lines are short beside a block.
-        const std::size_t lastLf = std::string_view(begin + kept, got).rfind('\n');
+        // Only whole lines are scanned; the unfinished one waits for the next read. The search
+        // from the back stops at once, as lines are short beside a block.
+        const std::size_t lastLf
+            = std::string_view(begin + unchecked, kept - unchecked + got).rfind('\n');
         if (lastLf == std::string_view::npos) {
             kept += got;
+            unchecked = kept;
             continue;
         }
-        const char* wholeEnd = begin + kept + lastLf + 1;
+        const char* wholeEnd = begin + unchecked + lastLf + 1;
         if (!scanner.scan(begin, wholeEnd))
             return;
         kept = static_cast<std::size_t>(filled - wholeEnd);
-        std::memmove(buffer.get(), wholeEnd, kept);
+        std::memmove(begin, wholeEnd, kept);
+        unchecked = kept;
     }
 }
 
@@ -269,8 +281,8 @@ void ScanCatalogueLineByLine(
     LineReader reader(stream);
     std::string line;
     while (reader.next(line)) {
-        TCatalogEntry entry = ParseCatalogLine(line);
-        if (matcher.matches(entry) && !sink(std::move(entry)))
+        const TCatalogEntry entry = ParseCatalogLine(line);
+        if (matcher.matches(entry) && !sink(entry))
             return;
     }
 }

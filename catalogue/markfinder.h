@@ -7,8 +7,10 @@
 namespace catalogue {
 
 // What makes a byte of a catalogue block worth a closer look: the first byte of one of the
-// search text's forms (with that form's last byte where it would end, both compared with bit
-// 0x20 forced on for letters), or an LF or CR that may end the data or be dropped from its line.
+// search text's forms (with that form's second byte after it and its last byte where it would
+// end, all compared with bit 0x20 forced on for letters), or an LF or CR that may end the data
+// or be dropped from its line. Three bytes of a form, not two, keep chance pairs such as the
+// "e" and "t" of "edit" four bytes apart in ordinary words from stopping the scan.
 struct Marks
 {
     static constexpr std::size_t MaxForms = 2;
@@ -16,6 +18,8 @@ struct Marks
     {
         std::size_t tailOffset = 0; // from the form's first byte to its last
         char firstOr = 0, first = 0, lastOr = 0, last = 0;
+        // Any byte passes as the second of a form of one byte: all bits forced on.
+        char secondOr = -1, second = -1;
     };
     std::array<Form, MaxForms> forms {};
     std::size_t formCount = 0; // forms in use, at most MaxForms

@@ -24,13 +24,15 @@ MarkedChunk findMarkedChunk(const char* at, const char* end, const Marks& marks)
     const Bytes lf = none + '\n', cr = none + '\r';
     std::ptrdiff_t reach = 1;
     std::array<std::size_t, Forms> tailOffset;
-    std::array<Bytes, Forms> firstOr, first, lastOr, last;
+    std::array<Bytes, Forms> firstOr, first, secondOr, second, lastOr, last;
     for (std::size_t k = 0; k < Forms; ++k) {
         const Marks::Form& form = marks.forms[k];
         reach = std::max(reach, static_cast<std::ptrdiff_t>(form.tailOffset));
         tailOffset[k] = form.tailOffset;
         firstOr[k] = none + form.firstOr;
         first[k] = none + form.first;
+        secondOr[k] = none + form.secondOr;
+        second[k] = none + form.second;
         lastOr[k] = none + form.lastOr;
         last[k] = none + form.last;
     }
@@ -45,7 +47,8 @@ MarkedChunk findMarkedChunk(const char* at, const char* end, const Marks& marks)
         for (std::size_t k = 0; k < Forms; ++k) {
             Bytes tail;
             std::memcpy(&tail, at + tailOffset[k], sizeof tail);
-            marked |= ((here | firstOr[k]) == first[k]) & ((tail | lastOr[k]) == last[k]);
+            marked |= ((here | firstOr[k]) == first[k]) & ((next | secondOr[k]) == second[k])
+                & ((tail | lastOr[k]) == last[k]);
         }
 #if MARK_WIDTH == 32
         const auto mask = static_cast<std::uint32_t>(

@@ -20,7 +20,7 @@ bool Matcher::matches(const TCatalogEntry& entry) const
     return occursIn(entry.Name) || (m_inDescriptions && occursIn(entry.Description));
 }
 
-bool Matcher::occursIn(const std::string& field) const
+bool Matcher::occursIn(std::string_view field) const
 {
     return std::any_of(m_forms.begin(), m_forms.end(),
         [&](const std::string& form) { return ContainsAsciiFolded(field, form); });

@@ -4,6 +4,7 @@
 #include "searchtext.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace catalogue {
@@ -23,7 +24,7 @@ public:
     const std::vector<std::string>& forms() const { return m_forms; }
 
 private:
-    bool occursIn(const std::string& field) const;
+    bool occursIn(std::string_view field) const;
 
     std::vector<std::string> m_forms;
     bool m_inDescriptions;

@@ -6,22 +6,21 @@
 #include "sort.h"
 
 #include <exception>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 namespace catalogue {
 
 ResultList::ResultList(ResultView& view)
     : m_view(view)
+    , m_rows(Capacity)
 {
-    m_names.reserve(Capacity);
-    m_descriptions.reserve(Capacity);
-    m_cdCodes.reserve(Capacity);
 }
 
 void ResultList::clearRows()
 {
-    m_names.clear();
-    m_descriptions.clear();
-    m_cdCodes.clear();
+    m_rows.clear();
     m_capacityReached = false;
 }
 
@@ -59,16 +58,18 @@ void ResultList::search(const platform::Files& files, const std::string& path,
     try {
         const Matcher matcher(text, inDescriptions);
         const auto stream = files.openForSharedReading(path);
-        ScanCatalogue(*stream, matcher, [this](TCatalogEntry&& entry) {
-            if (m_names.size() == Capacity) {
+        ScanCatalogue(*stream, matcher, [this](const TCatalogEntry& entry) {
+            if (m_rows.size() == Capacity) {
                 m_capacityReached = true;
                 return false;
             }
-            // Never reallocates (the constructor reserved the capacity) and moving a string
-            // cannot fail, so a row is added to all three columns or to none.
-            m_names.push_back(std::move(entry.Name));
-            m_descriptions.push_back(std::move(entry.Description));
-            m_cdCodes.push_back(std::move(entry.CdCode));
+            // A row whose text cannot be held is a line too long for memory; the rows before
+            // it stay, as the table adds a row whole or not at all.
+            try {
+                m_rows.add(entry.Name, entry.Description, entry.CdCode);
+            } catch (const std::bad_alloc&) {
+                throw std::length_error(std::string(LineTooLongText));
+            }
             return true;
         });
     } catch (...) {
@@ -83,7 +84,7 @@ void ResultList::search(const platform::Files& files, const std::string& path,
     }
     publishRows();
 
-    if (m_names.empty()) {
+    if (m_rows.size() == 0) {
         m_view.showMessage(NotFoundText);
         return;
     }
@@ -97,13 +98,13 @@ void ResultList::showSelected()
     const auto row = m_view.selectedRow();
     if (!row || *row >= size())
         return;
-    m_view.showCdLabel(FormatCdLabel(m_cdCodes[*row]));
-    m_view.showDescription(m_descriptions[*row]);
+    m_view.showCdLabel(FormatCdLabel(m_rows.cdCode(*row)));
+    m_view.showDescription(m_rows.description(*row));
 }
 
 void ResultList::sort()
 {
-    SortResultList(m_names, m_descriptions, m_cdCodes, size());
+    SortResultList(m_rows, size());
     publishRows();
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "resultview.h"
+#include "rowtable.h"
 #include "searchtext.h"
 
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace platform {
 class Files;
@@ -15,7 +15,8 @@ class Files;
 namespace catalogue {
 
 // The result of the last search, in file order or sorted: names and, row for row, the
-// descriptions and CD codes. It runs search, details and sort on its own rows and tells its view
+// descriptions and CD codes, kept in a few large blocks (a search's rows cost a handful of
+// allocations, not three each). It runs search, details and sort on its own rows and tells its view
 // what changed.
 class ResultList
 {
@@ -44,8 +45,8 @@ public:
     // Orders the rows by name, the three columns together. The captions are left alone.
     void sort();
 
-    std::size_t size() const { return m_names.size(); }
-    const std::string& name(std::size_t row) const { return m_names.at(row); }
+    std::size_t size() const { return m_rows.size(); }
+    std::string_view name(std::size_t row) const { return m_rows.name(row); }
     // True when the last search found more entries than the list holds.
     bool capacityReached() const { return m_capacityReached; }
 
@@ -55,9 +56,7 @@ private:
     void publishRows();
 
     ResultView& m_view;
-    std::vector<std::string> m_names; // the items of ListaProg
-    std::vector<std::string> m_descriptions; // Descrieri
-    std::vector<std::string> m_cdCodes; // NumereCD
+    RowTable m_rows; // the items of ListaProg, with their Descrieri and NumereCD
     bool m_capacityReached = false;
 };
 

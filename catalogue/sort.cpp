@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
-#include <utility>
+#include <string_view>
 #include <vector>
 
 namespace catalogue {
@@ -64,22 +64,6 @@ private:
     std::size_t m_front = 0;
 };
 
-// Puts row `from[i]` at position i in all three columns. Everything is allocated before the
-// first string moves, so running out of memory leaves the columns as they were, in step.
-void permute(std::span<std::string> names, std::span<std::string> descriptions,
-    std::span<std::string> cdCodes, const std::vector<std::uint32_t>& from)
-{
-    std::vector<std::string> moved[3];
-    for (auto& column : moved)
-        column.resize(from.size());
-    const std::span<std::string> columns[3] = { names, descriptions, cdCodes };
-    for (std::size_t c = 0; c < 3; ++c) {
-        for (std::size_t i = 0; i < from.size(); ++i)
-            moved[c][i] = std::move(columns[c][from[i]]);
-        std::move(moved[c].begin(), moved[c].end(), columns[c].begin());
-    }
-}
-
 }
 
 // Where the exchange sort puts equal names, without replaying its swaps (about n²/5 of them for
@@ -93,9 +77,11 @@ void permute(std::span<std::string> names, std::span<std::string> descriptions,
 // - Each pass with a non-empty leading run moves the run's first member behind its last: the run
 //   is a queue that turns once a pass and that members join at its back.
 // The group's final order is that queue after k passes; between two joins it just turns.
-void SortResultList(std::span<std::string> names, std::span<std::string> descriptions,
-    std::span<std::string> cdCodes, std::size_t n)
+void SortResultList(RowTable& rows, std::size_t n)
 {
+    std::vector<std::string_view> names(n);
+    for (std::size_t row = 0; row < n; ++row)
+        names[row] = rows.name(row);
     std::vector<std::uint32_t> byName(n);
     std::iota(byName.begin(), byName.end(), 0u);
     std::stable_sort(byName.begin(), byName.end(),
@@ -134,19 +120,15 @@ void SortResultList(std::span<std::string> names, std::span<std::string> descrip
         queue.turn(first - lastJoin);
         std::copy(queue.begin(), queue.end(), from.begin() + first);
     }
-    permute(names, descriptions, cdCodes, from);
+    rows.permute(from);
 }
 
-void SortResultListByExchange(std::span<std::string> names, std::span<std::string> descriptions,
-    std::span<std::string> cdCodes, std::size_t n)
+void SortResultListByExchange(RowTable& rows, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
         for (std::size_t j = i + 1; j < n; ++j) {
-            if (OrdinalCompare(names[i], names[j]) > 0) {
-                std::swap(names[i], names[j]);
-                std::swap(descriptions[i], descriptions[j]);
-                std::swap(cdCodes[i], cdCodes[j]);
-            }
+            if (OrdinalCompare(rows.name(i), rows.name(j)) > 0)
+                rows.swap(i, j);
         }
     }
 }

@@ -1,6 +1,6 @@
 // Arbitrary catalogue contents searched for an arbitrary text of one or two forms, as a typed
 // letter beyond ASCII has. The input is laid out as
-//   byte 0: bit 0 the descriptions flag, bits 1 to 7 the read size step
+//   byte 0: bit 0 the descriptions flag, bits 1 to 7 the read size step (and a block size)
 //   byte 1: bits 0 to 2 the first form's length n (0 to 7), bits 3 to 5 the second's m, bit 6
 //           set when there is a second form; then n bytes of the first form, m of the second,
 //           then the file's bytes.
@@ -21,19 +21,28 @@ namespace {
 
 using Rows = std::vector<std::tuple<std::string, std::string, std::string>>;
 
-Rows scan(decltype(&catalogue::ScanCatalogue) how, std::string_view file, std::size_t step,
+// The fast scan's blocks: its own size, or 0 for the plain scan.
+constexpr std::size_t OwnBlocks = SIZE_MAX, Plain = 0;
+
+Rows scan(std::size_t blockSize, std::string_view file, std::size_t step,
     const catalogue::Matcher& matcher)
 {
     ChunkedStream stream(std::string(file), [step] { return step; });
     Rows rows;
-    how(stream, matcher, [&](catalogue::TCatalogEntry&& e) {
+    const catalogue::MatchSink sink = [&](const catalogue::TCatalogEntry& e) {
         FUZZ_CHECK(e.CdCode.size() <= 7);
         FUZZ_CHECK(e.Name.find('\t') == std::string::npos);
         FUZZ_CHECK(e.Description.find('\t') == std::string::npos);
         FUZZ_CHECK(matcher.matches(e));
-        rows.emplace_back(std::move(e.CdCode), std::move(e.Name), std::move(e.Description));
+        rows.emplace_back(e.CdCode, e.Name, e.Description);
         return true;
-    });
+    };
+    if (blockSize == Plain)
+        catalogue::ScanCatalogueLineByLine(stream, matcher, sink);
+    else if (blockSize == OwnBlocks)
+        catalogue::ScanCatalogue(stream, matcher, sink);
+    else
+        catalogue::ScanCatalogueWithBlockSize(stream, matcher, sink, blockSize);
     return rows;
 }
 
@@ -57,12 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view file = rest;
 
     const catalogue::Matcher matcher(text, inDescriptions);
-    const Rows plain = scan(catalogue::ScanCatalogueLineByLine, file, file.size() + 1, matcher);
+    const Rows plain = scan(Plain, file, file.size() + 1, matcher);
     // Both vector widths, whichever this processor would pick.
     for (const auto width : { catalogue::MarkWidth::Widest, catalogue::MarkWidth::Narrow }) {
         catalogue::UseMarkWidth(width);
-        FUZZ_CHECK(scan(catalogue::ScanCatalogue, file, step, matcher) == plain);
+        FUZZ_CHECK(scan(OwnBlocks, file, step, matcher) == plain);
     }
+    // Blocks shorter than many lines, so that those are cut as they stream by.
+    FUZZ_CHECK(scan(1 + step % 61, file, step, matcher) == plain);
     for (const auto& [cd, name, description] : plain) {
         FUZZ_CHECK(file.find(name) != std::string_view::npos || name.empty()
             || file.find('\r') != std::string_view::npos);

@@ -23,7 +23,7 @@ Rows scan(decltype(&ScanCatalogue) how, const std::string& bytes, const Matcher&
 {
     ChunkedStream stream(bytes, std::move(chunks));
     Rows rows;
-    how(stream, matcher, [&](TCatalogEntry&& e) {
+    how(stream, matcher, [&](const TCatalogEntry& e) {
         rows.emplace_back(e.CdCode, e.Name, e.Description);
         return rows.size() < limit;
     });
@@ -33,6 +33,18 @@ Rows scan(decltype(&ScanCatalogue) how, const std::string& bytes, const Matcher&
 std::size_t whole()
 {
     return SIZE_MAX;
+}
+
+// The fast scan with its own blocks, and with blocks so small that most lines are longer than
+// a block and are cut as they stream by.
+void ScanInOneByteBlocks(
+    platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
+{
+    ScanCatalogueWithBlockSize(stream, matcher, sink, 1);
+}
+void ScanInTinyBlocks(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
+{
+    ScanCatalogueWithBlockSize(stream, matcher, sink, 13);
 }
 
 void expectSameRows(const std::string& bytes, const SearchText& text, bool inDescriptions,
@@ -47,6 +59,9 @@ void expectSameRows(const std::string& bytes, const SearchText& text, bool inDes
             << what << (width == MarkWidth::Narrow ? " (16-byte marks)" : "");
     }
     UseMarkWidth(MarkWidth::Widest);
+    for (const auto how : { ScanInOneByteBlocks, ScanInTinyBlocks })
+        EXPECT_EQ(scan(how, bytes, matcher, chunks), plain)
+            << what << (how == ScanInOneByteBlocks ? " (1-byte blocks)" : " (13-byte blocks)");
 }
 
 }
@@ -122,29 +137,44 @@ TEST(ScanCatalogue, HandlesLinesLongerThanItsBlocksAndStopsWhenAsked)
     EXPECT_EQ(scan(ScanCatalogue, bytes, edit, whole, 10001).size(), 10001u);
 }
 
-TEST(ScanCatalogue, LineBeyondTheBufferLimitIsAnErrorAfterTheRowsBeforeIt)
+// Lines far longer than a block, cut as they stream by: only the CD code, the name, the
+// description and the line's last character decide the row; a long leading field or tail is
+// passed over, and the text found there does not count.
+TEST(ScanCatalogue, CutsLinesLongerThanABlockAsThePlainScanDoes)
 {
-    constexpr std::size_t limit = 4096;
-    const auto lineOf = [](std::size_t nameSize) {
-        return "[03/2001]Util\tEdit" + std::string(nameSize, 'n') + "\td\t;\r\n";
+    const std::string many(300, 'n');
+    const std::string many_edit = many + "edit" + many;
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        Rows rows; // searching "edit" in names and descriptions
+    } cases[] = {
+        { "long name", "x03/2001xU\t" + many_edit + "\td\t;\n", { { "03/2001", many_edit, "d" } } },
+        { "long description", "x03/2001xU\tn\t" + many_edit + "\t;\n",
+            { { "03/2001", "n", many_edit } } },
+        { "long leading field holding the text", "x03/2001x" + many_edit + "\tn\td\t;\n", {} },
+        { "long tail holding the text", "x03/2001xU\tn\td\t" + many_edit + "\n", {} },
+        { "long tail after a hit", "x03/2001xU\tedit\td\t" + many + "\n",
+            { { "03/2001", "edit", "d" } } },
+        { "the closing tab is the last character", "x03/2001xU\tn\t" + many_edit + "\t\n", {} },
+        { "a name with no closing tab", "x03/2001xU\t" + many_edit + "\n", {} },
+        { "CRs inside", "x03/2\r001xU\t" + many + "\red\rit\td\t;\r\n",
+            { { "03/2001", many + "edit", "d" } } },
+        { "no line end", "x03/2001xU\tn\t" + many_edit + "\t;", { { "03/2001", "n", many_edit } } },
+        { "long CR-only line ends the data", std::string(500, '\r') + "\nx03/2001xU\tedit\td\t;\n",
+            {} },
+        { "the line after a long one",
+            "x03/2001xU\t" + many + "\td\t;\nx04/2002xU\tedit\td\t;\nx05/2003xU\tedit\t\t;\n",
+            { { "04/2002", "edit", "d" }, { "05/2003", "edit", "" } } },
     };
-    const std::string bytes = lineOf(1) + lineOf(3000) + lineOf(5000) + lineOf(2);
-    for (const std::size_t chunk : { std::size_t(1000), SIZE_MAX }) {
-        ChunkedStream stream(bytes, [chunk] { return chunk; });
-        std::vector<std::size_t> found;
-        try {
-            ScanCatalogueWithBufferLimit(
-                stream, Matcher({ { "edit" } }, false),
-                [&](TCatalogEntry&& e) {
-                found.push_back(e.Name.size());
-                return true;
-                },
-                limit);
-            ADD_FAILURE() << "a line longer than the limit went through";
-        } catch (const std::length_error& error) {
-            EXPECT_EQ(error.what(), LineTooLongText);
+    const Matcher edit({ { "edit" } }, true);
+    for (const auto& c : cases) {
+        for (const std::size_t chunk : { std::size_t(1), std::size_t(7), SIZE_MAX }) {
+            const auto reads = [chunk] { return chunk; };
+            EXPECT_EQ(scan(ScanInTinyBlocks, c.bytes, edit, reads), c.rows) << c.what;
+            EXPECT_EQ(scan(ScanCatalogueLineByLine, c.bytes, edit, reads), c.rows) << c.what;
         }
-        EXPECT_EQ(found, (std::vector<std::size_t> { 5, 3004 })) << "reads of " << chunk;
     }
 }
 
@@ -152,7 +182,7 @@ TEST(ScanCatalogue, RefusesMoreFormsThanATypedTextHas)
 {
     ChunkedStream stream("[03/2001]Util\tEdit\td\t;\r\n", whole);
     EXPECT_THROW(ScanCatalogue(stream, Matcher({ { "a", "b", "c" } }, false),
-                     [](TCatalogEntry&&) { return true; }),
+                     [](const TCatalogEntry&) { return true; }),
         std::invalid_argument);
 }
 
@@ -192,6 +222,7 @@ TEST(FindMarkedChunk, BothWidthsMarkTheSameBytes)
             const Marks::Form& f = m.forms[k];
             text = text
                 || (static_cast<char>(c | f.firstOr) == f.first
+                    && static_cast<char>(next | f.secondOr) == f.second
                     && static_cast<char>(bytes[i + f.tailOffset] | f.lastOr) == f.last);
         }
         return line || text;
@@ -207,6 +238,11 @@ TEST(FindMarkedChunk, BothWidthsMarkTheSameBytes)
         marks.formCount = round % 3;
         marks.forms[0] = { random() % 5, 0x20, 'e', 0x20, 't' };
         marks.forms[1] = { random() % 5, 0, '\xC5', 0x20, 't' };
+        // A second byte to match too, or any (as a form of one byte has).
+        if (round % 2) {
+            marks.forms[0].secondOr = 0x20;
+            marks.forms[0].second = 't';
+        }
         for (const auto find : finders) {
             std::vector<std::size_t> found;
             const char* at = bytes.data();

@@ -3,6 +3,7 @@
 #include "cdlabel.h"
 #include "files.h"
 #include "ioerror.h"
+#include "linecutter.h"
 #include "recordingview.h"
 #include "tempdir.h"
 
@@ -334,8 +335,9 @@ void expectRowsInStep(RecordingView& view, ResultList& results, const std::strin
     for (std::size_t row = 0; row < results.size(); ++row) {
         view.selected = row;
         results.showSelected();
-        ASSERT_EQ(view.description, "d:" + results.name(row)) << what << ", row " << row;
-        const auto number = std::stoul(results.name(row).substr(kNumberedName.size()));
+        const std::string name(results.name(row));
+        ASSERT_EQ(view.description, "d:" + name) << what << ", row " << row;
+        const auto number = std::stoul(name.substr(kNumberedName.size()));
         ASSERT_EQ(view.cd, FormatCdLabel("0" + std::to_string(1 + number % 9) + "/2001"))
             << what << ", row " << row;
     }
@@ -466,6 +468,8 @@ TEST(ResultListErrors, RunningOutOfMemoryAnywhereLeavesTheColumnsInStep)
                 else
                     window.results.search(files, path, SearchText { { "edit" } }, false);
             } catch (const std::bad_alloc&) {
+            } catch (const std::length_error& error) { // a row that could not be held
+                EXPECT_EQ(error.what(), LineTooLongText) << what;
             }
             const bool failedOne = !g_allocationsBeforeFailure;
             g_allocationsBeforeFailure.reset();

@@ -24,7 +24,21 @@ struct Rows
             cdCodes.push_back("c" + std::to_string(i));
         }
     }
-    void sort(std::size_t n) { SortResultList(names, descriptions, cdCodes, n); }
+    void sort(std::size_t n) { sortWith(SortResultList, n); }
+
+    // Sorts the rows as one table, as the result list holds them, and reads the columns back.
+    void sortWith(decltype(&SortResultList) how, std::size_t n)
+    {
+        RowTable table(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            table.add(names[i], descriptions[i], cdCodes[i]);
+        how(table, n);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            names[i] = table.name(i);
+            descriptions[i] = table.description(i);
+            cdCodes[i] = table.cdCode(i);
+        }
+    }
 };
 
 }
@@ -101,7 +115,7 @@ Rows randomRows(std::mt19937& random, std::size_t n, std::size_t distinct)
 void expectSameAsExchangeSort(Rows rows, std::size_t n, const std::string& what)
 {
     Rows reference = rows;
-    SortResultListByExchange(reference.names, reference.descriptions, reference.cdCodes, n);
+    reference.sortWith(SortResultListByExchange, n);
     rows.sort(n);
     EXPECT_EQ(rows.names, reference.names) << what;
     EXPECT_EQ(rows.descriptions, reference.descriptions) << what;

@@ -23,7 +23,7 @@ struct RecordingView : catalogue::ResultView
     {
         std::vector<std::string> names;
         for (std::size_t row = 0; rows && row < rows->size(); ++row)
-            names.push_back(rows->name(row));
+            names.emplace_back(rows->name(row));
         return names;
     }
 
