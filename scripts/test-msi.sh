@@ -13,18 +13,9 @@ wine=$root/scripts/wine.sh
 x86=build-windows-x86
 x64=build-windows-x64
 export WINE32=${WINE32:-$root/$x86/wine32}
-start=$SECONDS
-phase_start=$SECONDS
-
-fail() {
-    echo "test-msi: FAILED: $*" >&2
-    exit 1
-}
-
-phase_done() {
-    echo "test-msi: $1 took $((SECONDS - phase_start)) s"
-    phase_start=$SECONDS
-}
+phases_of=test-msi
+# shellcheck source=scripts/phases.sh
+source scripts/phases.sh
 
 for preset in windows-x86 windows-x64; do
     [[ -f build-$preset/CMakeCache.txt ]] || cmake --preset "$preset"

@@ -14,18 +14,9 @@ root=$PWD
 wine=$root/scripts/wine.sh
 x86=build-windows-x86
 x64=build-windows-x64
-start=$SECONDS
-phase_start=$SECONDS
-
-fail() {
-    echo "test-windows: FAILED: $*" >&2
-    exit 1
-}
-
-phase_done() {
-    echo "test-windows: $1 took $((SECONDS - phase_start)) s"
-    phase_start=$SECONDS
-}
+phases_of=test-windows
+# shellcheck source=scripts/phases.sh
+source scripts/phases.sh
 
 for preset in windows-x86 windows-x64; do
     cmake --preset "$preset"
