@@ -5,14 +5,15 @@
 set -euo pipefail
 test_binary=$1
 
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 XDG_RUNTIME_DIR=$work
+# shellcheck source=scripts/xvfb.sh
+source "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb 1024x768x24
+unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 launcher=/usr/libexec/at-spi-bus-launcher
 [[ -x "$launcher" ]] || { echo "FAIL: $launcher not found (package at-spi2-core)" >&2; exit 1; }
 
-xvfb-run -a -s '-screen 0 1024x768x24 -nolisten tcp' dbus-run-session -- bash -c '
+dbus-run-session -- bash -c '
     "$1" >"$3/launcher.log" 2>&1 &
     launcher=$!
     trap "kill $launcher" EXIT
