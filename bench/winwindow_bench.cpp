@@ -113,7 +113,7 @@ const wchar_t* textOf(const std::wstring& name, std::wstring&)
 
 const wchar_t* textOf(const std::string& bytes, std::wstring& decoded)
 {
-    decoded = winshell::DisplayText(bytes);
+    winshell::DisplayTextInto(bytes, decoded);
     return decoded.c_str();
 }
 

@@ -6,18 +6,24 @@ namespace catalogue {
 
 namespace {
 
+std::size_t FirstTab(std::string_view text)
+{
+    const char* end = text.data() + text.size();
+    return static_cast<std::size_t>(FindByte(text.data(), end, '\t') - text.data());
+}
+
 // The part of text after its first tab, or all of text when it holds none.
 std::string_view AfterFirstTab(std::string_view text)
 {
-    const auto tab = static_cast<std::ptrdiff_t>(FirstPos("\t", text));
-    return SubStringView(text, tab + 1, static_cast<std::ptrdiff_t>(text.size()));
+    const std::size_t tab = FirstTab(text);
+    return tab == text.size() ? text : text.substr(tab + 1);
 }
 
 // The part of text before its first tab, or "" when it holds none.
 std::string_view BeforeFirstTab(std::string_view text)
 {
-    const auto tab = static_cast<std::ptrdiff_t>(FirstPos("\t", text));
-    return SubStringView(text, 1, tab - 1);
+    const std::size_t tab = FirstTab(text);
+    return tab == text.size() ? std::string_view() : text.substr(0, tab);
 }
 
 }

@@ -46,9 +46,7 @@ const char* lineStart(const char* bound, const char* at)
 
 const char* lineEnd(const char* at, const char* end)
 {
-    const auto* lf
-        = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-    return lf ? lf : end;
+    return FindByte(at, end, '\n');
 }
 
 // Scans whole lines of a block in one pass for the three things that need attention, in
@@ -193,9 +191,8 @@ private:
     // hit.
     bool offerLine(const char* start, const char* hit, const char* stop, const char* end)
     {
-        for (const char* cr = hit; (cr = static_cast<const char*>(std::memchr(
-                                        cr, '\r', static_cast<std::size_t>(stop - cr))));
-             ++cr) {
+        for (const char* cr = FindByte(hit, stop, '\r'); cr != stop;
+             cr = FindByte(cr + 1, stop, '\r')) {
             if (isLoneCr(cr, end))
                 return offer(cutPlain(start, stop));
         }

@@ -20,14 +20,6 @@ std::string_view SubStringView(std::string_view s, std::ptrdiff_t start, std::pt
         static_cast<std::size_t>(start - 1), static_cast<std::size_t>(std::min(count, available)));
 }
 
-std::size_t FirstPos(std::string_view pattern, std::string_view s)
-{
-    if (pattern.empty() || s.empty())
-        return 0;
-    const auto at = s.find(pattern);
-    return at == std::string_view::npos ? 0 : at + 1;
-}
-
 std::string AsciiLower(std::string_view s)
 {
     std::string lowered(s);

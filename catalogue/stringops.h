@@ -4,6 +4,10 @@
 #include <string>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 // Byte-string operations the catalogue rules are written in. Positions count from 1.
 namespace catalogue {
 
@@ -13,8 +17,24 @@ std::string SubString(std::string_view s, std::ptrdiff_t start, std::ptrdiff_t c
 // The same part of s, without a copy.
 std::string_view SubStringView(std::string_view s, std::ptrdiff_t start, std::ptrdiff_t count);
 
-// Position of the first occurrence of pattern in s, or 0; an empty pattern or s gives 0.
-std::size_t FirstPos(std::string_view pattern, std::string_view s);
+// The first c in [from, to), or to. The C library's memchr is a plain loop behind a call in
+// some runtimes (Wine's msvcrt among them), and the lines searched here are short, so a line's
+// tabs and its end are found 16 bytes at a time in line.
+inline const char* FindByte(const char* from, const char* to, char c)
+{
+#if defined(__SSE2__)
+    const __m128i wanted = _mm_set1_epi8(c);
+    for (; to - from >= 16; from += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted));
+        if (mask != 0)
+            return from + __builtin_ctz(static_cast<unsigned>(mask));
+    }
+#endif
+    while (from < to && *from != c)
+        ++from;
+    return from;
+}
 
 // Only A to Z are lowered; every other byte, diacritics included, stays as it is.
 std::string AsciiLower(std::string_view s);
@@ -23,7 +43,8 @@ inline char AsciiLower(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-// FirstPos(loweredPattern, AsciiLower(s)) > 0, without lowering a copy of s.
+// loweredPattern occurs in AsciiLower(s), found without lowering a copy of s; an empty pattern
+// occurs nowhere.
 bool ContainsAsciiFolded(std::string_view s, std::string_view loweredPattern);
 
 // Byte-wise comparison of unsigned byte values; a prefix sorts first. Negative, zero, positive.

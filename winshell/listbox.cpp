@@ -90,8 +90,9 @@ void ListBox::showRows()
 {
     const RedrawOff quiet(m_control);
     SendMessageW(m_control, LB_RESETCONTENT, 0, 0);
+    std::wstring name;
     for (std::size_t row = 0; row < m_rows.size(); ++row) {
-        const std::wstring name = DisplayText(m_rows.name(row));
+        DisplayTextInto(m_rows.name(row), name);
         const LRESULT added
             = SendMessageW(m_control, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
         if (added == LB_ERR || added == LB_ERRSPACE)

@@ -19,17 +19,27 @@ int clampedSize(std::size_t size)
     return size > INT_MAX ? INT_MAX : static_cast<int>(size);
 }
 
-std::optional<std::wstring> decoded(UINT codePage, DWORD flags, std::string_view bytes)
+// Bytes that cannot be converted give "". Text keeps its room from call to call.
+void decodeInto(UINT codePage, std::string_view bytes, std::wstring& text)
 {
-    if (bytes.empty())
-        return std::wstring();
+    // No code page makes more UTF-16 units of a text than it has bytes, so one call will do.
     const int size = clampedSize(bytes.size());
-    const int length = MultiByteToWideChar(codePage, flags, bytes.data(), size, nullptr, 0);
-    if (length == 0)
-        return std::nullopt;
-    std::wstring text(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(codePage, flags, bytes.data(), size, text.data(), length);
+    text.resize(static_cast<std::size_t>(size));
+    const int length
+        = size == 0 ? 0 : MultiByteToWideChar(codePage, 0, bytes.data(), size, text.data(), size);
+    text.resize(static_cast<std::size_t>(length));
+}
+
+std::wstring decoded(UINT codePage, std::string_view bytes)
+{
+    std::wstring text;
+    decodeInto(codePage, bytes, text);
     return text;
+}
+
+UINT displayCodePage(std::string_view bytes)
+{
+    return app::DisplayEncoding(bytes) == app::TextEncoding::Utf8 ? CP_UTF8 : kLegacyCodePage;
 }
 
 // Nullopt when a character had to be replaced by the code page's default character.
@@ -54,9 +64,12 @@ std::optional<std::string> encoded(UINT codePage, DWORD flags, std::wstring_view
 
 std::wstring DisplayText(std::string_view bytes)
 {
-    const UINT codePage
-        = app::DisplayEncoding(bytes) == app::TextEncoding::Utf8 ? CP_UTF8 : kLegacyCodePage;
-    return decoded(codePage, 0, bytes).value_or(std::wstring());
+    return decoded(displayCodePage(bytes), bytes);
+}
+
+void DisplayTextInto(std::string_view bytes, std::wstring& text)
+{
+    decodeInto(displayCodePage(bytes), bytes, text);
 }
 
 std::string CaseFolded(std::string_view bytes)
@@ -70,7 +83,7 @@ std::string CaseFolded(std::string_view bytes)
 
 std::wstring AnsiText(std::string_view bytes)
 {
-    return decoded(CP_ACP, 0, bytes).value_or(std::wstring());
+    return decoded(CP_ACP, bytes);
 }
 
 TypedText TypedTextOf(std::wstring_view text)
@@ -78,8 +91,7 @@ TypedText TypedTextOf(std::wstring_view text)
     TypedText typed { encoded(CP_UTF8, 0, text).value_or(std::string()), std::nullopt };
     // The old catalogues wrote the comma-below letters with the cedilla. Best-fit would turn
     // a letter the code page lacks into a plain one and find the wrong entries.
-    const std::wstring legacyLetters
-        = decoded(CP_UTF8, 0, catalogue::WithCedillas(typed.utf8)).value_or(std::wstring());
+    const std::wstring legacyLetters = decoded(CP_UTF8, catalogue::WithCedillas(typed.utf8));
     typed.windows1250 = encoded(kLegacyCodePage, WC_NO_BEST_FIT_CHARS, legacyLetters);
     return typed;
 }

@@ -10,6 +10,9 @@ namespace winshell {
 // Catalogue bytes as the controls show them, by the display rule, whatever the system's own code
 // page is.
 std::wstring DisplayText(std::string_view bytes);
+// The same into text, which keeps its room: a list refilled row by row allocates once, not once
+// a row (under Wine's heap 10001 small allocations cost as much as a fifth of the refill).
+void DisplayTextInto(std::string_view bytes, std::wstring& text);
 
 // The text bytes show, in Windows' lower case, in UTF-8: type-ahead's comparison.
 std::string CaseFolded(std::string_view bytes);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 using namespace catalogue;
 
 TEST(SubString, ClampsLikeTheCatalogueRulesExpect)
@@ -28,14 +31,30 @@ TEST(SubString, ClampsLikeTheCatalogueRulesExpect)
     EXPECT_EQ(SubString("", 1, 5), "");
 }
 
-TEST(FirstPos, CountsFromOneAndGivesZeroWhenAbsent)
+// Every length across the 16-byte steps, every start offset, the byte at every place and
+// nowhere, and a second one after the first: always the first, as std::find gives it. The bytes
+// before the range hold the byte searched for, and the range ends its allocation, so that a read
+// outside it shows as a wrong result or under AddressSanitizer.
+TEST(FindByte, GivesTheFirstWithinTheRangeAsStdFindDoes)
 {
-    EXPECT_EQ(FirstPos("b", "abcb"), 2u);
-    EXPECT_EQ(FirstPos("abc", "abc"), 1u);
-    EXPECT_EQ(FirstPos("x", "abc"), 0u);
-    EXPECT_EQ(FirstPos("", "abc"), 0u);
-    EXPECT_EQ(FirstPos("a", ""), 0u);
-    EXPECT_EQ(FirstPos("abcd", "abc"), 0u);
+    for (const char c : { '\t', '\xE2' }) {
+        for (std::size_t offset = 0; offset < 16; ++offset) {
+            for (std::size_t length = 0; length <= 48; ++length) {
+                for (std::size_t at = 0; at <= length; ++at) {
+                    std::vector<char> bytes(offset + length, 'x');
+                    std::fill_n(bytes.begin(), offset, c);
+                    if (at < length) {
+                        bytes[offset + at] = c;
+                        bytes[offset + length - 1] = c;
+                    }
+                    const char* from = bytes.data() + offset;
+                    const char* to = from + length;
+                    ASSERT_EQ(FindByte(from, to, c), std::find(from, to, c))
+                        << "offset " << offset << ", length " << length << ", at " << at;
+                }
+            }
+        }
+    }
 }
 
 TEST(AsciiLower, LowersOnlyAtoZ)
