@@ -7,6 +7,7 @@
 #include "files.h"
 #include "recordingview.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -20,6 +21,9 @@ namespace {
 // toolkit; this tool has none, so it asks the C library).
 std::optional<std::string> windows1250(std::string utf8)
 {
+    // ASCII is the same in both; the converter, loaded as a module, would be most of the start.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) { return (c & 0x80) == 0; }))
+        return utf8;
     const iconv_t convert = ::iconv_open("WINDOWS-1250", "UTF-8");
     if (convert == reinterpret_cast<iconv_t>(-1))
         return std::nullopt;
