@@ -164,6 +164,8 @@ public:
         settle(m_window);
     }
 
+    HWND window() const { return m_window; }
+
 private:
     winshell::Font m_font { L"MS Sans Serif", 11, false };
     HWND m_window = nullptr;
@@ -189,6 +191,7 @@ public:
         settle(m_window.handle());
     }
     const std::string& catalogue() const { return m_path; }
+    HWND window() const { return m_window.handle(); }
     LRESULT rows() const
     {
         return SendMessageW(
@@ -242,30 +245,46 @@ int main(int argc, char* argv[])
     struct Case
     {
         const char* name;
+        HWND window; // the one it draws into, or none
         std::function<void()> run;
         std::vector<double> times;
     };
     namespace id = winshell::ControlId;
     std::vector<Case> cases {
-        { "bare list box, 10001 rows", [&] { bare.fill(full.shownNames); }, {} },
-        { "  the same, comctl32 subclass", [&] { comctl32.fill(full.shownNames); }, {} },
-        { "  the same, classic subclass", [&] { classic.fill(full.shownNames); }, {} },
-        { "  the same, names decoded", [&] { bare.fill(full.names); }, {} },
-        { "  the core's search alone",
+        { "bare list box, 10001 rows", bare.window(), [&] { bare.fill(full.shownNames); }, {} },
+        { "  the same, comctl32 subclass", comctl32.window(),
+            [&] { comctl32.fill(full.shownNames); }, {} },
+        { "  the same, classic subclass", classic.window(), [&] { classic.fill(full.shownNames); },
+            {} },
+        { "  the same, names decoded", bare.window(), [&] { bare.fill(full.names); }, {} },
+        { "  the core's search alone", nullptr,
             [&] {
         coreList.search(
             files, fullProgram.catalogue(), catalogue::SearchTextFrom(kText, std::nullopt), false);
          },
             {} },
-        { "search, 10001 rows", [&] { fullProgram.click(id::btnCauta); }, {} },
-        { "sort, 10001 rows", [&] { fullProgram.click(id::btnSortare); }, {} },
-        { "bare list box, 5000 rows", [&] { bareHalf.fill(half.shownNames); }, {} },
-        { "search, 5000 rows", [&] { halfProgram.click(id::btnCauta); }, {} },
+        { "search, 10001 rows", fullProgram.window(), [&] { fullProgram.click(id::btnCauta); },
+            {} },
+        { "sort, 10001 rows", fullProgram.window(), [&] { fullProgram.click(id::btnSortare); },
+            {} },
+        { "bare list box, 5000 rows", bareHalf.window(), [&] { bareHalf.fill(half.shownNames); },
+            {} },
+        { "search, 5000 rows", halfProgram.window(), [&] { halfProgram.click(id::btnCauta); }, {} },
         };
     // The first rounds warm the caches and are not counted.
     constexpr int kWarmUp = 2;
+    // Each round starts at the next case, so that every case comes after every other alike: what
+    // one leaves in the caches and the heap falls on all, not on the one after it.
     for (int round = 0; round < rounds + kWarmUp; ++round) {
-        for (Case& test : cases) {
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            Case& test = cases[(k + static_cast<std::size_t>(round)) % cases.size()];
+            // The windows lie on top of each other: the one measured is brought up first, so
+            // that each draws all it shows, as the program's window does in front of its user.
+            if (test.window) {
+                SetWindowPos(
+                    test.window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+                settle(test.window);
+            }
             const double start = nowMs();
             test.run();
             const double time = nowMs() - start;

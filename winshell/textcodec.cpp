@@ -23,12 +23,6 @@ int clampedSize(std::size_t size)
 // Bytes that cannot be converted give "". Text keeps its room from call to call.
 void decodeInto(UINT codePage, std::string_view bytes, std::wstring& text)
 {
-    // ASCII is itself in every code page text is shown in, and most names are ASCII: widened
-    // here they skip the conversion, a tenth of a list's refill under Wine.
-    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
-        text.assign(bytes.begin(), bytes.end());
-        return;
-    }
     // No code page makes more UTF-16 units of a text than it has bytes, so one call will do.
     const int size = clampedSize(bytes.size());
     text.resize(static_cast<std::size_t>(size));
@@ -71,11 +65,20 @@ std::optional<std::string> encoded(UINT codePage, DWORD flags, std::wstring_view
 
 std::wstring DisplayText(std::string_view bytes)
 {
-    return decoded(displayCodePage(bytes), bytes);
+    std::wstring text;
+    DisplayTextInto(bytes, text);
+    return text;
 }
 
 void DisplayTextInto(std::string_view bytes, std::wstring& text)
 {
+    // ASCII is itself in both code pages, and most names are ASCII: widened here, they skip the
+    // display rule's look at their bytes and the conversion, most of a row's decoding under Wine.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) == 0; })) {
+        text.resize(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), text.begin());
+        return;
+    }
     decodeInto(displayCodePage(bytes), bytes, text);
 }
 
