@@ -52,13 +52,22 @@ for text in qqzzx edit; do
 done
 
 # The floors: cat's copy of the same file for a full scan, ripgrep for a search with many hits.
-# hyperfine runs each command in turn; ripgrep's count of no match is an exit status of 1.
+# hyperfine runs each command in turn; ripgrep's count of no match is an exit status of 1. Medians,
+# as a slow spell of this machine moves a mean by more than the differences looked for.
 echo
-echo "== beside cat and ripgrep (hyperfine, means of 40 runs)"
-hyperfine -N -i -w 5 -r 40 --style basic \
+echo "== beside cat and ripgrep (hyperfine, medians of 100 runs; ratio to cat, then to ripgrep)"
+hyperfine -N -i -w 5 -r 100 --style none --export-json "$data/floors.json" \
     "cat $catalogue" "$scan $catalogue qqzzx" "rg -c -i -F -j1 --no-mmap qqzzx $catalogue" \
-    "$scan $catalogue edit" "$scan $catalogue edit --descriptions" \
-    "rg -c -i -F -j1 --no-mmap edit $catalogue" 2>&1 | grep -E '^(Benchmark|  Time)'
+    "rg -c -i -F -j1 --no-mmap edit $catalogue" "$scan $catalogue edit" \
+    "$scan $catalogue edit --descriptions" >/dev/null
+awk -F': ' '/"command"/ { name = $2; gsub(/^"|",$/, "", name) }
+    /"median"/ { median = $2 + 0 }
+    /"min"/ { low = $2 + 0 }
+    /"max"/ { high = $2 + 0
+        if (name ~ /^cat /) floor = median
+        if (name ~ /^rg .* edit /) floor = median
+        printf "%-70.70s %6.1f ms (%5.1f to %5.1f)  %.2f\n", name, median * 1000, low * 1000,
+            high * 1000, median / floor }' "$data/floors.json"
 
 echo
 build/bench/core_bench "$catalogue" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \

@@ -9,6 +9,9 @@ namespace catalogue {
 
 namespace {
 
+// The text's first block: room for the rows of nearly every search, so the text seldom moves as
+// it grows (a move copies all it held into memory touched for the first time, and each page's
+// first touch is costly, most of all in a virtual machine). Memory is used only as it is filled.
 constexpr std::size_t KeptText = 4 << 20;
 
 }
@@ -33,9 +36,9 @@ void RowTable::add(std::string_view name, std::string_view description, std::str
     const std::size_t needed = name.size() + description.size() + cdCode.size();
     if (needed > m_text.max_size() - m_text.size())
         throw std::bad_alloc();
-    if (m_text.capacity() - m_text.size() < needed) { // doubles, as a vector would
+    if (m_text.capacity() - m_text.size() < needed) { // then doubles, as a vector would
         const std::size_t doubled = std::min(m_text.max_size() / 2, m_text.capacity()) * 2;
-        m_text.reserve(std::max(m_text.size() + needed, doubled));
+        m_text.reserve(std::max({ m_text.size() + needed, doubled, KeptText }));
     }
     // Nothing below can fail: the text has its room and the records were reserved.
     const Span nameSpan = append(name);
