@@ -42,7 +42,9 @@ wait_for() {
 
 export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# No key repeats, in the X server (-r) nor in Weston: a key whose release comes late on a busy
+# machine would be typed twice (a Page Down held past the repeat delay moves two pages).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -r 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 export DISPLAY=":$(cat "$work/display")"
@@ -50,8 +52,10 @@ export DISPLAY=":$(cat "$work/display")"
 if [[ $mode == wayland* ]]; then
     with_xwayland=()
     [[ $mode == wayland-only ]] || with_xwayland=(--xwayland)
+    printf '[keyboard]\nrepeat-rate=0\n' >"$work/weston.ini"
     weston --backend=x11 --renderer=pixman --width=1024 --height=768 --socket=wayland-test \
-        --idle-time=0 --debug "${with_xwayland[@]}" >"$work/weston.log" 2>&1 &
+        --idle-time=0 --config="$work/weston.ini" --debug "${with_xwayland[@]}" \
+        >"$work/weston.log" 2>&1 &
     pids+=($!)
     output=$(timeout 20 xdotool search --sync --class '^Weston Compositor$' | head -n 1) \
         || fail "Weston did not open its output: $(cat "$work/weston.log")"

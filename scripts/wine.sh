@@ -37,7 +37,12 @@ if [[ ! -f $prefix/.ready ]]; then
     flock 9
     if [[ ! -f $prefix/.ready ]]; then
         rm -rf "$prefix"
-        "$WINELOADER" wineboot -i >/dev/null 2>&1
+        # Wine's own words are kept beside the prefix, for when making it fails.
+        if ! "$WINELOADER" wineboot -i >"$prefix.log" 2>&1; then
+            echo "$0: could not make the Wine prefix $prefix:" >&2
+            tail -n 20 "$prefix.log" >&2
+            exit 1
+        fi
         mkdir -p "$prefix/cdrom"
         ln -sfn ../cdrom "$prefix/dosdevices/d:"
         "$WINELOADER" reg add 'HKLM\Software\Wine\Drives' /v d: /d cdrom /f >/dev/null 2>&1
