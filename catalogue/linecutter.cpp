@@ -1,6 +1,7 @@
 #include "linecutter.h"
 
-#include <cstring>
+#include "stringops.h"
+
 #include <new>
 #include <stdexcept>
 
@@ -9,11 +10,9 @@ namespace catalogue {
 void LineCutter::feed(const char* from, const char* to)
 {
     while (from < to) {
-        const auto* cr = static_cast<const char*>(
-            std::memchr(from, '\r', static_cast<std::size_t>(to - from)));
-        const char* stop = cr ? cr : to;
-        take(from, stop);
-        from = cr ? cr + 1 : to;
+        const char* cr = FindByte(from, to, '\r');
+        take(from, cr);
+        from = cr == to ? to : cr + 1;
     }
 }
 
@@ -35,13 +34,12 @@ void LineCutter::take(const char* from, const char* to)
 void LineCutter::takeBody(const char* from, const char* to)
 {
     while (from < to) {
-        const auto* tab = static_cast<const char*>(
-            std::memchr(from, '\t', static_cast<std::size_t>(to - from)));
-        const char* stop = tab ? tab : to;
-        keep(from, stop);
-        if (tab)
-            closeField();
-        from = tab ? tab + 1 : to;
+        const char* tab = FindByte(from, to, '\t');
+        keep(from, tab);
+        if (tab == to)
+            return;
+        closeField();
+        from = tab + 1;
     }
 }
 
