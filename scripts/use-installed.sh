@@ -52,7 +52,8 @@ export DISPLAY=":$(cat "$work/display")"
 if [[ $mode == wayland* ]]; then
     with_xwayland=()
     [[ $mode == wayland-only ]] || with_xwayland=(--xwayland)
-    printf '[keyboard]\nrepeat-rate=0\n' >"$work/weston.ini"
+    # The panel shows no clock: a minute turning over would change every picture.
+    printf '[keyboard]\nrepeat-rate=0\n[shell]\nclock-format=none\n' >"$work/weston.ini"
     weston --backend=x11 --renderer=pixman --width=1024 --height=768 --socket=wayland-test \
         --idle-time=0 --config="$work/weston.ini" --debug "${with_xwayland[@]}" \
         >"$work/weston.log" 2>&1 &
