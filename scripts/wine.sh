@@ -31,6 +31,20 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEARCH=win64
 
+# Ends the session of the prefix once no program has held its lock for 15 s, checked every 5 s;
+# the server is gone before the lock is let go, so no program joins it as it ends.
+end_when_idle() {
+    local idle=0
+    while sleep 5 && "$WINESERVER" -k0 2>/dev/null; do
+        if ! flock -n -x "$1.session" true; then
+            idle=0
+        elif ((++idle >= 3)); then
+            flock -n -x "$1.session" sh -c '"$WINESERVER" -k; "$WINESERVER" -w; exit 0' && return
+            idle=0
+        fi
+    done
+}
+
 if [[ ! -f $prefix/.ready ]]; then
     mkdir -p "$(dirname "$prefix")"
     exec 9>"$prefix.lock"
@@ -64,9 +78,23 @@ if (($#)); then
     # one. Started by the program under test, the session would keep that program's output open,
     # and whoever reads it (CTest) waiting, until the session ends; so a session is started here
     # with no output to keep, and outlives its last program long enough for the next test.
+    # Wine's own way of ending an idle session, a server that quits some seconds after its last
+    # program, races with a program that connects at that moment: it dies with "wine client
+    # error: recvmsg: Connection reset by peer". So the session is ended here instead, under a
+    # lock that every program holds, shared, while it runs.
+    exec 8>"$prefix.session"
+    flock -s 8
+    exec 9>"$prefix.lock"
+    flock 9
     if ! "$WINESERVER" -k0 2>/dev/null; then
-        "$WINESERVER" -p15 </dev/null >/dev/null 2>&1 || true
-        "$WINELOADER" wineboot --init </dev/null >/dev/null 2>&1 || true
+        "$WINESERVER" -p600 </dev/null >/dev/null 2>&1 8>&- 9>&- || true
+        "$WINELOADER" wineboot --init </dev/null >/dev/null 2>&1 8>&- 9>&- || true
+        export -f end_when_idle
+        setsid -f bash -c 'end_when_idle "$1"' end_when_idle "$prefix" \
+            </dev/null >/dev/null 2>&1 8>&- 9>&-
     fi
-    exec "$WINELOADER" "$@"
+    exec 9>&-
+    code=0
+    "$WINELOADER" "$@" 8>&- || code=$?
+    exit "$code"
 fi
