@@ -19,21 +19,34 @@ std::string g_catalogue;
 
 // Real rows from the catalogue: the first n entries that mention an "a" anywhere; with distinct
 // set, their names replaced by that many of them.
-catalogue::RowTable catalogueRows(std::size_t n, std::size_t distinct)
+struct Rows
+{
+    std::vector<std::string> names, descriptions, codes;
+
+    catalogue::RowTable table() const
+    {
+        catalogue::RowTable rows(names.size());
+        for (std::size_t i = 0; i < names.size(); ++i)
+            rows.add(names[i], descriptions[i], codes[i]);
+        return rows;
+    }
+};
+
+Rows catalogueRows(std::size_t n, std::size_t distinct)
 {
     const auto stream = platform::Files().openForSharedReading(g_catalogue);
     const catalogue::Matcher anyA({ { "a" } }, true);
-    std::vector<std::string> names, descriptions, codes;
+    Rows rows;
     catalogue::ScanCatalogue(*stream, anyA, [&](const catalogue::TCatalogEntry& e) {
-        names.emplace_back(e.Name);
-        descriptions.emplace_back(e.Description);
-        codes.emplace_back(e.CdCode);
-        return names.size() < n;
+        rows.names.emplace_back(e.Name);
+        rows.descriptions.emplace_back(e.Description);
+        rows.codes.emplace_back(e.CdCode);
+        return rows.names.size() < n;
     });
-    catalogue::RowTable rows(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        const std::size_t named = distinct ? i * 7919 % names.size() % distinct : i;
-        rows.add(names[named], descriptions[i], codes[i]);
+    if (distinct) {
+        const std::vector<std::string> names = rows.names;
+        for (std::size_t i = 0; i < names.size(); ++i)
+            rows.names[i] = names[i * 7919 % names.size() % distinct];
     }
     return rows;
 }
@@ -54,11 +67,11 @@ void search(benchmark::State& state, decltype(&catalogue::ScanCatalogue) scan,
 // range(0) rows; range(1) distinct names, or 0 for the catalogue's own (mostly distinct) names.
 void sort(benchmark::State& state, decltype(&catalogue::SortResultList) sortRows)
 {
-    const catalogue::RowTable original = catalogueRows(
+    const Rows original = catalogueRows(
         static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
     for (auto _ : state) {
         state.PauseTiming();
-        catalogue::RowTable rows = original;
+        catalogue::RowTable rows = original.table();
         state.ResumeTiming();
         sortRows(rows, rows.size());
         benchmark::DoNotOptimize(rows.name(0).data());

@@ -1,6 +1,9 @@
 #include "rowtable.h"
 
+#include "stringops.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <stdexcept>
 #include <utility>
@@ -13,6 +16,8 @@ namespace {
 // it grows (a move copies all it held into memory touched for the first time, and each page's
 // first touch is costly, most of all in a virtual machine). Memory is used only as it is filled.
 constexpr std::size_t KeptText = 4 << 20;
+// What the positions of the text can address.
+constexpr std::size_t MaxText = PTRDIFF_MAX;
 
 }
 
@@ -24,8 +29,9 @@ RowTable::RowTable(std::size_t capacity)
 
 RowTable::Span RowTable::append(std::string_view bytes)
 {
-    const Span span { m_text.size(), bytes.size() };
-    m_text.insert(m_text.end(), bytes.begin(), bytes.end()); // room was made before
+    const Span span { m_textSize, bytes.size() };
+    CopyBytes(m_text.get() + m_textSize, bytes.data(), bytes.size()); // room was made before
+    m_textSize += bytes.size();
     return span;
 }
 
@@ -34,11 +40,15 @@ void RowTable::add(std::string_view name, std::string_view description, std::str
     if (m_rows.size() == m_capacity)
         throw std::length_error("The row table is full");
     const std::size_t needed = name.size() + description.size() + cdCode.size();
-    if (needed > m_text.max_size() - m_text.size())
+    if (needed > MaxText - m_textSize)
         throw std::bad_alloc();
-    if (m_text.capacity() - m_text.size() < needed) { // then doubles, as a vector would
-        const std::size_t doubled = std::min(m_text.max_size() / 2, m_text.capacity()) * 2;
-        m_text.reserve(std::max({ m_text.size() + needed, doubled, KeptText }));
+    if (m_textRoom - m_textSize < needed) { // then doubles, as a vector would
+        const std::size_t room
+            = std::max({ m_textSize + needed, std::min(MaxText / 2, m_textRoom) * 2, KeptText });
+        auto grown = std::make_unique_for_overwrite<char[]>(room);
+        std::copy_n(m_text.get(), m_textSize, grown.get());
+        m_text = std::move(grown);
+        m_textRoom = room;
     }
     // Nothing below can fail: the text has its room and the records were reserved.
     const Span nameSpan = append(name);
@@ -50,9 +60,11 @@ void RowTable::clear()
 {
     m_rows.clear();
     // The next search reuses the text's block, unless a huge line made it large.
-    if (m_text.capacity() > KeptText)
-        m_text = std::vector<char>();
-    m_text.clear();
+    if (m_textRoom > KeptText) {
+        m_text.reset();
+        m_textRoom = 0;
+    }
+    m_textSize = 0;
 }
 
 void RowTable::swap(std::size_t a, std::size_t b)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -43,11 +44,14 @@ private:
         Span name, description, cdCode;
     };
 
-    std::string_view text(Span span) const { return { m_text.data() + span.at, span.size }; }
+    std::string_view text(Span span) const { return { m_text.get() + span.at, span.size }; }
     Span append(std::string_view bytes);
 
     std::size_t m_capacity;
-    std::vector<char> m_text;
+    // The text of all rows: m_textSize bytes used of m_textRoom, the rest not yet written.
+    std::unique_ptr<char[]> m_text;
+    std::size_t m_textSize = 0;
+    std::size_t m_textRoom = 0;
     std::vector<Row> m_rows;
 };
 

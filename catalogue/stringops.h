@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,35 @@ inline const char* FindByte(const char* from, const char* to, char c)
     while (from < to && *from != c)
         ++from;
     return from;
+}
+
+// Copies size bytes from source to target (which do not overlap), in line. For the same reason
+// as FindByte: a row's fields are short, and a call of the C library's memcpy per field is the
+// most of what copying them costs where that is a plain routine behind a call. No byte outside
+// either range is read or written: a copy is done in pieces of 16, 8, 4 or 1 bytes, the last one
+// overlapping the one before it.
+inline void CopyBytes(char* target, const char* source, std::size_t size)
+{
+    const auto piece = [&](auto unit) {
+        constexpr std::size_t width = sizeof unit;
+        std::size_t at = 0;
+        for (; at + width < size; at += width) {
+            __builtin_memcpy(&unit, source + at, width);
+            __builtin_memcpy(target + at, &unit, width);
+        }
+        __builtin_memcpy(&unit, source + size - width, width);
+        __builtin_memcpy(target + size - width, &unit, width);
+    };
+#if defined(__SSE2__)
+    if (size >= 16)
+        return piece(__m128i {});
+#endif
+    if (size >= 8)
+        return piece(std::uint64_t {});
+    if (size >= 4)
+        return piece(std::uint32_t {});
+    for (std::size_t at = 0; at < size; ++at)
+        target[at] = source[at];
 }
 
 // Only A to Z are lowered; every other byte, diacritics included, stays as it is.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 using namespace catalogue;
@@ -54,6 +55,20 @@ TEST(FindByte, GivesTheFirstWithinTheRangeAsStdFindDoes)
                 }
             }
         }
+    }
+}
+
+TEST(CopyBytes, CopiesExactlyTheRangeAsMemcpyDoes)
+{
+    // Each size through every piece width and both sides of each; each range in a buffer of
+    // its own size, so that AddressSanitizer stops a byte read or written outside it.
+    for (std::size_t size = 0; size <= 40; ++size) {
+        std::vector<char> source(size);
+        for (std::size_t i = 0; i < size; ++i)
+            source[i] = static_cast<char>('a' + i % 26);
+        const auto target = std::make_unique<char[]>(size);
+        CopyBytes(target.get(), source.data(), size);
+        ASSERT_TRUE(std::equal(source.begin(), source.end(), target.get())) << "size " << size;
     }
 }
 
