@@ -9,7 +9,8 @@ TCatalogEntry ParseCatalogLine(std::string_view line)
     TCatalogEntry entry;
     entry.CdCode = SubStringView(line, 2, 7);
     // The body runs from the tenth character to the one before the last. Its fields end at tabs:
-    // the first is dropped, then come the name and the description, each only with its tab.
+    // the first is dropped, then come the name and the description, each kept only when the tab
+    // that closes it is there.
     if (line.size() <= 10)
         return entry;
     const char* const end = line.data() + line.size() - 1;
