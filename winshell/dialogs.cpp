@@ -2,6 +2,7 @@
 
 #include "errorreport.h"
 #include "textcodec.h"
+#include "win32/utf16.h"
 
 namespace winshell {
 
@@ -37,7 +38,7 @@ void Dialogs::showErrorReport(HWND owner, std::string_view errorText) const
 void Dialogs::showApplicationError(std::string_view text)
 {
     // No window of ours is up yet, so the box holds back the whole program instead.
-    show(nullptr, DisplayText(app::ApplicationErrorCaption), AnsiText(text),
+    show(nullptr, DisplayText(app::ApplicationErrorCaption), platform::Utf16(text),
         MB_ICONSTOP | MB_TASKMODAL);
 }
 

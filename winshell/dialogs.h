@@ -22,8 +22,8 @@ public:
     void showMessage(HWND owner, std::string_view text) const;
     // The standard report of an error that escaped an event handler.
     void showErrorReport(HWND owner, std::string_view errorText) const;
-    // The last-resort report of a start-up failure; the text is in the system's code page, as
-    // the module's name in it is.
+    // The last-resort report of a start-up failure; the text is UTF-8, as the module's name in it
+    // is, whatever letters the name has.
     static void showApplicationError(std::string_view text);
 
 private:

@@ -91,11 +91,6 @@ std::string CaseFolded(std::string_view bytes)
     return encoded(CP_UTF8, 0, text).value_or(std::string());
 }
 
-std::wstring AnsiText(std::string_view bytes)
-{
-    return decoded(CP_ACP, bytes);
-}
-
 TypedText TypedTextOf(std::wstring_view text)
 {
     TypedText typed { encoded(CP_UTF8, 0, text).value_or(std::string()), std::nullopt };

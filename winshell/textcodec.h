@@ -17,9 +17,6 @@ void DisplayTextInto(std::string_view bytes, std::wstring& text);
 // The text bytes show, in Windows' lower case, in UTF-8: type-ahead's comparison.
 std::string CaseFolded(std::string_view bytes);
 
-// Text in the system's ANSI code page, such as the executable's path from GetModuleFileNameA.
-std::wstring AnsiText(std::string_view bytes);
-
 // What the user typed, in both byte forms the catalogue may hold it in: UTF-8, and Windows-1250
 // as the catalogues of the CD era wrote it (the comma-below letters with the cedilla), missing
 // when a character has no place in that code page.

@@ -2,7 +2,7 @@
 
 #include "executablepath.h"
 #include "resourceids.h"
-#include "textcodec.h"
+#include "win32/utf16.h"
 
 #include <commctrl.h>
 
@@ -39,8 +39,8 @@ std::string WindowsProgram::executablePath() const
 void WindowsProgram::createMainWindow(
     std::string_view applicationTitle, const std::string& catalogPath)
 {
-    // The title comes from the executable's path, which is in the system's code page.
-    m_dialogs = std::make_unique<Dialogs>(AnsiText(applicationTitle));
+    // The title comes from the executable's name, which is UTF-8 like every path.
+    m_dialogs = std::make_unique<Dialogs>(platform::Utf16(applicationTitle));
     // The manifest asks for the common controls with visual styles; this loads them.
     const INITCOMMONCONTROLSEX controls { sizeof controls, ICC_STANDARD_CLASSES };
     InitCommonControlsEx(&controls);

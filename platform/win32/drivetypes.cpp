@@ -1,6 +1,7 @@
 #include "drivetype.h"
 
 #include "driveroot.h"
+#include "utf16.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -58,7 +59,7 @@ DriveType DriveTypes::driveTypeOf(const std::string& path) const
     const std::string root = driveRootOf(path);
     if (root.empty())
         return DriveType::Unknown;
-    switch (::GetDriveTypeA(root.c_str())) {
+    switch (::GetDriveTypeW(Utf16(root).c_str())) {
     case DRIVE_REMOVABLE:
         return DriveType::Removable;
     case DRIVE_FIXED:

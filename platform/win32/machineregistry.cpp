@@ -1,5 +1,7 @@
 #include "registry.h"
 
+#include "utf16.h"
+
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
@@ -20,11 +22,12 @@ public:
 
     void writeString(std::string_view name, std::string_view value) override
     {
-        const std::string valueName(name);
-        const std::string data(value);
-        // A REG_SZ's size counts its terminating zero.
-        const LONG result = ::RegSetValueExA(m_key, valueName.c_str(), 0, REG_SZ,
-            reinterpret_cast<const BYTE*>(data.c_str()), static_cast<DWORD>(data.size() + 1));
+        const std::wstring valueName = Utf16(name);
+        const std::wstring data = Utf16(value);
+        // A REG_SZ's size is in bytes and counts its terminating zero.
+        const LONG result = ::RegSetValueExW(m_key, valueName.c_str(), 0, REG_SZ,
+            reinterpret_cast<const BYTE*>(data.c_str()),
+            static_cast<DWORD>((data.size() + 1) * sizeof(wchar_t)));
         if (result != ERROR_SUCCESS)
             throw RegistryError(name);
     }
@@ -40,7 +43,7 @@ public:
     {
         // Opened, never created: a missing key, or one we may not write, is left alone.
         HKEY key = nullptr;
-        if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, std::string(path).c_str(), 0, KEY_ALL_ACCESS, &key)
+        if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, Utf16(path).c_str(), 0, KEY_ALL_ACCESS, &key)
             != ERROR_SUCCESS)
             return nullptr;
         return std::make_unique<WindowsKey>(key);

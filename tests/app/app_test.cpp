@@ -34,6 +34,11 @@ TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstDotWithTheRestLowered)
         { "/opt/my.dir/reMote.v2.bin", "remote" },
         { "remote", "remote" },
         { "/opt/.hidden", "" },
+        // The first character is a whole one, however many bytes it has; letters beyond ASCII
+        // stay as written, as the program's every lower-casing leaves them.
+        { "/opt/ȘTIRI.exe", "Știri" },
+        { "/opt/ÎNCĂ UNA.exe", "ÎncĂ una" },
+        { "/opt/ΠΡΟΓΡΑΜΜΑ.exe", "ΠΡΟΓΡΑΜΜΑ" },
     };
     for (const auto& [path, title] : cases)
         EXPECT_EQ(ApplicationTitle(path), title) << path;

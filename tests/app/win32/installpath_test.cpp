@@ -1,6 +1,7 @@
 #include "drivetype.h"
 #include "installpath.h"
 #include "registry.h"
+#include "win32/utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -13,35 +14,36 @@ using namespace app;
 
 namespace {
 
-const std::string kMakerKey(MakerKey);
-const std::string kValue(InstallPathValue);
+const std::wstring kMakerKey = platform::Utf16(MakerKey);
+const std::wstring kValue = platform::Utf16(InstallPathValue);
 
 void deleteMakerKey()
 {
-    ::RegDeleteKeyA(HKEY_LOCAL_MACHINE, kMakerKey.c_str());
+    ::RegDeleteKeyW(HKEY_LOCAL_MACHINE, kMakerKey.c_str());
 }
 
 bool makerKeyExists()
 {
     HKEY key = nullptr;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kMakerKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+    if (::RegOpenKeyExW(HKEY_LOCAL_MACHINE, kMakerKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
     ::RegCloseKey(key);
     return true;
 }
 
-// The stored bytes of "Install Path", its zero byte included; nullopt when there is none.
-std::optional<std::string> storedInstallPath()
+// "Install Path" as stored, its terminating zero included, read through the wide call; nullopt
+// when there is none.
+std::optional<std::wstring> storedInstallPath()
 {
-    char data[512];
+    wchar_t data[512];
     DWORD size = sizeof data;
     DWORD type = REG_NONE;
-    if (::RegGetValueA(
+    if (::RegGetValueW(
             HKEY_LOCAL_MACHINE, kMakerKey.c_str(), kValue.c_str(), RRF_RT_ANY, &type, data, &size)
             != ERROR_SUCCESS
         || type != REG_SZ)
         return std::nullopt;
-    return std::string(data, size);
+    return std::wstring(data, size / sizeof(wchar_t));
 }
 
 }
@@ -58,7 +60,7 @@ TEST(WindowsInstallPath, WrittenFromAFixedDiskIntoAnExistingKeyOnly)
     EXPECT_FALSE(makerKeyExists()) << "the maker's key is never created";
 
     HKEY key = nullptr;
-    ASSERT_EQ(::RegCreateKeyExA(HKEY_LOCAL_MACHINE, kMakerKey.c_str(), 0, nullptr, 0,
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_LOCAL_MACHINE, kMakerKey.c_str(), 0, nullptr, 0,
                   KEY_ALL_ACCESS, nullptr, &key, nullptr),
         ERROR_SUCCESS);
     ::RegCloseKey(key);
@@ -69,7 +71,9 @@ TEST(WindowsInstallPath, WrittenFromAFixedDiskIntoAnExistingKeyOnly)
     }
 
     RegisterInstallPath("C:\\Programe\\Remote\\remote.exe", drives, *registry);
-    EXPECT_EQ(storedInstallPath(), std::string("C:\\Programe\\Remote\\\0", 20));
+    EXPECT_EQ(storedInstallPath(), std::wstring(L"C:\\Programe\\Remote\\\0", 20));
+    RegisterInstallPath("C:\\Users\\Ștefan\\Remote\\remote.exe", drives, *registry);
+    EXPECT_EQ(storedInstallPath(), std::wstring(L"C:\\Users\\Ștefan\\Remote\\") + L'\0');
 
     deleteMakerKey();
 }

@@ -2,12 +2,14 @@
 
 #include "ioerror.h"
 #include "tempdir.h"
+#include "win32/utf16.h"
 
 #include <gtest/gtest.h>
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 
 using namespace platform;
@@ -19,8 +21,8 @@ class Handle
 {
 public:
     Handle(const std::string& path, DWORD access, DWORD share)
-        : m_handle(::CreateFileA(
-            path.c_str(), access, share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))
+        : m_handle(::CreateFileW(Utf16(path).c_str(), access, share, nullptr, OPEN_EXISTING,
+            FILE_ATTRIBUTE_NORMAL, nullptr))
         , m_error(::GetLastError())
     {
     }
@@ -39,6 +41,25 @@ private:
     HANDLE m_handle;
     DWORD m_error;
 };
+
+std::string contentsOf(const std::string& path)
+{
+    const auto stream = Files().openForSharedReading(path);
+    std::string contents;
+    char buffer[64];
+    while (const std::size_t got = stream->read(buffer, sizeof buffer))
+        contents.append(buffer, got);
+    return contents;
+}
+
+// A folder name with more characters than the plain form of a path may have in all.
+std::string longerThanAPath()
+{
+    std::string name;
+    for (int level = 0; level < 6; ++level)
+        name += "Un dosar cu un nume lung, al " + std::to_string(level) + "-lea și ultimul/";
+    return name;
+}
 
 int openErrorOf(const std::string& path)
 {
@@ -64,6 +85,57 @@ TEST(WindowsFiles, OnlyFilesExist)
     };
     for (const auto& [path, exists] : cases)
         EXPECT_EQ(Files().isRegularFile(path), exists) << path;
+}
+
+TEST(WindowsFiles, FoundAndReadInAFolderOfAnyNameAndLength)
+{
+    ASSERT_GT(Utf16(longerThanAPath()).size(), std::size_t { MAX_PATH });
+    const std::pair<const char*, std::string> folders[] = {
+        { "ASCII", "Programe" },
+        { "Windows-1250 letters", "Programe Ăş Ş" },
+        { "comma-below letters", "Ștefan Țară" },
+        { "Greek", "Προγράμματα" },
+        { "Japanese", "プログラム" },
+        { "longer than 260 characters", longerThanAPath() },
+    };
+    for (const auto& [name, folder] : folders) {
+        TempDir dir;
+        dir.folder(folder);
+        const std::string path = dir.write(folder + "/lista.dat", "abc");
+        EXPECT_TRUE(Files().isRegularFile(path)) << name;
+        EXPECT_EQ(contentsOf(path), "abc") << name;
+        EXPECT_FALSE(Files().isRegularFile(dir.file(folder))) << name << ": a folder";
+        EXPECT_EQ(openErrorOf(dir.file(folder + "/missing.dat")), 2) << name;
+    }
+}
+
+// The extended form of a path is taken as written; the program's own paths are made full and
+// plain before.
+TEST(WindowsFiles, EverySpellingOfAPathFindsTheFile)
+{
+    TempDir dir;
+    dir.folder("Programe");
+    const std::string path = dir.write("Programe/lista.dat", "abc");
+    std::string backslashes = path;
+    std::replace(backslashes.begin(), backslashes.end(), '/', '\\');
+    const std::string spellings[] = {
+        backslashes,
+        dir.file("Programe/../Programe/./lista.dat"),
+        "\\\\?\\" + backslashes,
+    };
+    for (const std::string& spelling : spellings) {
+        EXPECT_TRUE(Files().isRegularFile(spelling)) << spelling;
+        EXPECT_EQ(contentsOf(spelling), "abc") << spelling;
+    }
+
+    wchar_t current[MAX_PATH] {};
+    ::GetCurrentDirectoryW(MAX_PATH, current);
+    ASSERT_TRUE(::SetCurrentDirectoryW(Utf16(dir.file("Programe")).c_str()));
+    const bool relativeFound = Files().isRegularFile("lista.dat");
+    const std::string relativeContents = contentsOf("lista.dat");
+    ::SetCurrentDirectoryW(current);
+    EXPECT_TRUE(relativeFound) << "relative to the current folder";
+    EXPECT_EQ(relativeContents, "abc");
 }
 
 TEST(WindowsFiles, ReadsTheWholeFileAndReportsOpenErrorsByTheirWindowsCodes)
