@@ -1,6 +1,8 @@
 #include "remoteprocess.h"
 
 #include "controlids.h"
+#include "executablepath.h"
+#include "win32/utf16.h"
 
 #include <filesystem>
 #include <stdexcept>
@@ -43,19 +45,25 @@ std::wstring& RemoteProcess::program()
     return path;
 }
 
-RemoteProcess::RemoteProcess(const std::optional<std::string>& catalogue, WORD launcherShow)
+RemoteProcess::RemoteProcess(
+    const std::optional<std::string>& catalogue, WORD launcherShow, const std::string& executable)
 {
+    const std::string folder = platform::folderOf(executable);
+    if (!folder.empty())
+        m_folder.folder(folder);
     if (catalogue)
-        m_folder.write("lista.dat", *catalogue);
-    const std::filesystem::path executable = std::filesystem::path(m_folder.path()) / "remote.exe";
-    std::filesystem::copy_file(program(), executable);
+        m_folder.write(folder + "lista.dat", *catalogue);
+    const std::filesystem::path path
+        = std::filesystem::path(platform::Utf16(m_folder.file(executable))).make_preferred();
+    std::filesystem::copy_file(program(), path);
+    m_programFolder = platform::folderOf(platform::Utf8(path.wstring()));
 
     STARTUPINFOW startup {};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = launcherShow;
-    std::wstring commandLine = L"\"" + executable.wstring() + L"\"";
-    if (!CreateProcessW(executable.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+    std::wstring commandLine = L"\"" + path.wstring() + L"\"";
+    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
             nullptr, &startup, &m_process))
         throw std::runtime_error("cannot start remote.exe");
     // The window is listed as soon as it is created, its controls a moment later.

@@ -17,8 +17,10 @@ public:
     // The remote.exe under test, copied into each test's folder.
     static std::wstring& program();
 
-    explicit RemoteProcess(
-        const std::optional<std::string>& catalogue, WORD launcherShow = SW_SHOWNORMAL);
+    // executable is where remote.exe goes inside the test's folder ("/" between levels), the
+    // catalogue beside it.
+    explicit RemoteProcess(const std::optional<std::string>& catalogue,
+        WORD launcherShow = SW_SHOWNORMAL, const std::string& executable = "remote.exe");
     ~RemoteProcess();
     RemoteProcess(const RemoteProcess&) = delete;
     RemoteProcess& operator=(const RemoteProcess&) = delete;
@@ -27,7 +29,9 @@ public:
     HANDLE processHandle() const { return m_process.hProcess; }
     HWND control(int id) const;
     HWND focus() const;
-    std::string catalogPath() const { return m_folder.file("lista.dat"); }
+    // In UTF-8, with the program's own backslashes, its trailing one kept.
+    const std::string& folder() const { return m_programFolder; }
+    std::string catalogPath() const { return m_programFolder + "lista.dat"; }
 
     std::wstring text(int id) const;
     std::vector<std::wstring> rows() const;
@@ -82,6 +86,7 @@ private:
     HWND findTopLevel(const wchar_t* className) const;
 
     TempDir m_folder;
+    std::string m_programFolder;
     PROCESS_INFORMATION m_process {};
     HWND m_window = nullptr;
     mutable UINT m_barrier = 0;

@@ -130,6 +130,10 @@ TEST(Resources, IconAndManifest)
         std::string::npos)
         << "visual styles";
     EXPECT_NE(manifest.find("level=\"asInvoker\""), std::string::npos);
+    EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                            "WindowsSettings\">true</longPathAware>"),
+        std::string::npos)
+        << "paths beyond 260 characters where Windows allows them";
 }
 
 TEST(Resources, HeaderHardenedAndForVista)

@@ -2,6 +2,7 @@
 // what the mouse does, keys posted to the focused control or sent through the input queue.
 #include "controlids.h"
 #include "remoteprocess.h"
+#include "win32/utf16.h"
 
 #include <gtest/gtest.h>
 
@@ -565,6 +566,56 @@ TEST(MainWindow, CatalogueTextReadsRightAndTypedTextFindsIt)
     EXPECT_EQ(remote.rows(), Names { L"Viewer" }) << "Alt+C must still search";
 }
 
+// The maker's key, there while the test runs, so that the program records its folder.
+class MakerKey
+{
+public:
+    static constexpr wchar_t Path[] = L"Software\\Pellandor";
+    MakerKey()
+    {
+        HKEY key = nullptr;
+        if (RegCreateKeyExW(
+                HKEY_LOCAL_MACHINE, Path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr)
+            == ERROR_SUCCESS)
+            RegCloseKey(key);
+    }
+    ~MakerKey() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, Path); }
+    MakerKey(const MakerKey&) = delete;
+    MakerKey& operator=(const MakerKey&) = delete;
+
+    // Read through the wide call, its terminating zero included.
+    std::wstring installPath() const
+    {
+        std::wstring data(4096, L'\0');
+        DWORD size = static_cast<DWORD>(data.size() * sizeof(wchar_t));
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, Path, L"Install Path", RRF_RT_REG_SZ, nullptr,
+                data.data(), &size)
+            != ERROR_SUCCESS)
+            return L"(none)";
+        data.resize(size / sizeof(wchar_t));
+        return data;
+    }
+};
+
+// A folder named in letters of no ANSI code page, and a program named so too: the catalogue is
+// found and searched, the folder recorded as it is, and the title shows every letter.
+TEST(MainWindow, WorksFromAFolderOfAnyLetters)
+{
+    const MakerKey makerKey;
+    RemoteProcess remote(
+        kCatalogue, SW_SHOWNORMAL, "Users/Ștefan Țară/Προγράμματα/リモート/ȘTIRI.exe");
+    remote.search(L"edit");
+    EXPECT_EQ(remote.rows(), kEditNames);
+    EXPECT_EQ(makerKey.installPath(), platform::Utf16(remote.folder()) + L'\0');
+    EXPECT_EQ(titleOf(GetWindow(remote.window(), GW_OWNER)), L"Știri") << "the taskbar button";
+
+    remote.search(L"");
+    const auto box = remote.waitForMessageBox();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->caption, L"Știri");
+    remote.press(VK_RETURN);
+}
+
 struct KeyCase
 {
     const char* name;
@@ -915,7 +966,7 @@ TEST(MainWindow, ReadErrorIsReportedAndTheProgramGoesOn)
 {
     RemoteProcess remote(kCatalogue);
     // Another program writing the catalogue: Windows refuses to share it for reading.
-    const HANDLE writer = CreateFileA(remote.catalogPath().c_str(), GENERIC_WRITE,
+    const HANDLE writer = CreateFileW(platform::Utf16(remote.catalogPath()).c_str(), GENERIC_WRITE,
         FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
     remote.search(L"edit");
