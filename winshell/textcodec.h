@@ -4,7 +4,8 @@
 #include <string>
 #include <string_view>
 
-// The catalogue is bytes; the controls are Unicode. These are the only crossings.
+// The catalogue is bytes; the controls are Unicode. These are the only crossings of catalogue and
+// typed text (paths, and texts made of them, are UTF-8 and cross in platform/win32/utf16).
 namespace winshell {
 
 // Catalogue bytes as the controls show them, by the display rule, whatever the system's own code
