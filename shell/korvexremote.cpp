@@ -3,13 +3,16 @@
 #include "dialogs.h"
 #include "listbox.h"
 #include "textcodec.h"
+#include "windowplace.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace shell {
 
@@ -46,6 +49,14 @@ template <typename Control> Control* place(QWidget* parent, const char* name, QR
     return control;
 }
 
+// Where the window's frame is designed to open.
+constexpr QPoint kPosition { 305, 120 };
+
+app::ScreenRect screenRect(const QRect& rect)
+{
+    return { rect.x(), rect.y(), rect.width(), rect.height() };
+}
+
 bool isEnter(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -68,7 +79,7 @@ TMainRemote::TMainRemote(
     setWindowTitle(QStringLiteral("KORVEX Remote"));
     setFont(windowFont(11, false));
     setFixedSize(399, 450);
-    move(305, 120);
+    placeOnWorkArea();
 
     createControls();
     m_cdCaption = std::make_unique<LabelCaption>(*txtCD, LabelCaption::Width::FollowsText);
@@ -154,6 +165,30 @@ void TMainRemote::setUpAccessibility()
     lblCD->setBuddy(txtCD);
     txtCD->setAccessibleDescription(QStringLiteral("Luna si anul CD-ului programului ales"));
     txtDescriere->setAccessibleDescription(QStringLiteral("Descrierea programului ales"));
+}
+
+// The designed place, or the nearest one where the whole frame fits on the work area of the screen
+// it opens on. Until a window manager has framed the window, its frame is the window itself.
+void TMainRemote::placeOnWorkArea()
+{
+    const QScreen* screen = QGuiApplication::screenAt(kPosition);
+    if (!screen)
+        screen = this->screen();
+    const QRect designed(kPosition, frameGeometry().size());
+    const app::ScreenPoint place
+        = app::PlaceOnWorkArea(screenRect(designed), screenRect(screen->availableGeometry()));
+    move(place.x, place.y);
+}
+
+// A window manager frames the window once it is shown, which moves it by the frame's edges: then
+// its whole frame is known and is placed, once; later moves are the user's.
+void TMainRemote::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!m_placedWithFrame && frameGeometry().size() != size()) {
+        m_placedWithFrame = true;
+        placeOnWorkArea();
+    }
 }
 
 void TMainRemote::connectHandlers()
