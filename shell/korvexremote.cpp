@@ -126,7 +126,13 @@ void TMainRemote::createControls()
     NumarCD = place<QFrame>(this, "NumarCD", { 38, 350, 99, 19 });
     NumarCD->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
+    // The CD's value stands on the baseline of its bold caption, a few pixels below its design
+    // place, which put the tops of the two texts level.
     txtCD = place<QLabel>(this, "txtCD", { 40, 352, 3, 13 });
+    for (QLabel* label : { lblCD, txtCD })
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    txtCD->move(txtCD->x(),
+        lblCD->y() + QFontMetrics(lblCD->font()).ascent() - QFontMetrics(txtCD->font()).ascent());
 
     txtDescriere = place<QLabel>(this, "txtDescriere", { 14, 374, 376, 65 });
     txtDescriere->setFixedSize(376, 65);

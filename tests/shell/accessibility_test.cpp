@@ -140,6 +140,7 @@ private slots:
     void listTellsItsRowsAndSelection();
     void detailLabelsAnnounceChanges();
     void formScalesWithoutCuttingText();
+    void cdValueStandsOnItsCaptionsBaseline();
 };
 
 void AccessibilityTest::controlsAreNamed_data()
@@ -314,6 +315,22 @@ void AccessibilityTest::formScalesWithoutCuttingText()
                            .arg(scale)
                            .arg(where(drawn), where(designed))));
     }
+}
+
+// Neither "CD:" nor a month and year reaches below the baseline, so the lowest row of each text's
+// ink is its baseline.
+void AccessibilityTest::cdValueStandsOnItsCaptionsBaseline()
+{
+    Fixture f;
+    f.search("edit");
+    f.clickRow(1);
+    const auto baseline = [&](const QString& name) {
+        QWidget* label = f.get(name);
+        const QImage plain = drawnAtOne(label);
+        return label->y() + inkOf(plain, plain.rect(), label->palette().window().color()).bottom();
+    };
+    QCOMPARE(static_cast<QLabel*>(f.get("txtCD"))->text(), QString("Decembrie 1999"));
+    QCOMPARE(baseline("txtCD"), baseline("lblCD"));
 }
 
 QTEST_MAIN(AccessibilityTest)
