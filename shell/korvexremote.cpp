@@ -1,5 +1,6 @@
 #include "korvexremote.h"
 
+#include "accessibleroles.h"
 #include "dialogs.h"
 #include "listbox.h"
 #include "textcodec.h"
@@ -151,11 +152,12 @@ void TMainRemote::createControls()
     TextCaut->setFocus();
 }
 
-// What a screen reader says of each control. Controls with a caption are named by it; the edit
-// and the CD label are named by the label beside them (buddy), and the two detail labels by
-// their text, so that a new selection is announced as the name's change.
+// What a screen reader says of each control. The window is named by its title, controls with a
+// caption by it, the edit by the label beside it (buddy); the two detail labels by what they
+// hold, their text read as a value's, the CD's labelled by its caption. The bevel is decoration.
 void TMainRemote::setUpAccessibility()
 {
+    InstallAccessibleRoles();
     setAccessibleDescription(QStringLiteral("Cauta programe in catalogul CD-urilor"));
     lblCauta->setBuddy(TextCaut);
     TextCaut->setAccessibleDescription(QStringLiteral("Textul cautat in numele programelor"));
@@ -167,10 +169,11 @@ void TMainRemote::setUpAccessibility()
     ListaProg->setAccessibleName(QStringLiteral("Programe gasite"));
     ListaProg->setAccessibleDescription(
         QStringLiteral("Alegeti un program pentru a vedea CD-ul si descrierea lui"));
-    NumarCD->setAccessibleName(QStringLiteral("Chenarul CD-ului"));
     lblCD->setBuddy(txtCD);
+    MarkAsValueLabel(*txtCD, QStringLiteral("CD-ul programului ales"));
     txtCD->setAccessibleDescription(QStringLiteral("Luna si anul CD-ului programului ales"));
-    txtDescriere->setAccessibleDescription(QStringLiteral("Descrierea programului ales"));
+    MarkAsValueLabel(*txtDescriere, QStringLiteral("Descrierea programului ales"));
+    txtDescriere->setAccessibleDescription(QStringLiteral("Ce face programul ales"));
 }
 
 // The designed place, or the nearest one where the whole frame fits on the work area of the screen
