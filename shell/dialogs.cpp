@@ -48,9 +48,10 @@ void Dialogs::show(const QString& caption, const QString& text, Icon icon)
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
-    // Qt makes a box as wide as its text and buttons need, and leaves its title only a little
-    // more: a window manager's title bar holds the title, bold, beside the window's icon and its
-    // buttons, each about a line square with some space, and cut the title of a narrow box.
+    // Qt makes a box as wide as its text and buttons need and gives the title little more room.
+    // A window manager's title bar holds the title, in bold, beside the window's icon and
+    // buttons, each about a line high and square, with space between: a narrow box's title
+    // would be cut.
     QFont bold = box.font();
     bold.setBold(true);
     const QFontMetrics title(bold);

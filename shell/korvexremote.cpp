@@ -154,7 +154,7 @@ void TMainRemote::createControls()
 
 // What a screen reader says of each control. The window is named by its title, controls with a
 // caption by it, the edit by the label beside it (buddy); the two detail labels by what they
-// hold, their text read as a value's, the CD's labelled by its caption. The bevel is decoration.
+// hold, their text read as text, the CD's labelled by its caption. The bevel is decoration.
 void TMainRemote::setUpAccessibility()
 {
     InstallAccessibleRoles();
