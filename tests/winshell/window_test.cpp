@@ -439,8 +439,8 @@ TEST_P(DrawnAtEveryDensity, ScaledFromTheDesign)
     const ScreenDensity density(static_cast<DWORD>(dpi));
     RemoteProcess remote(kCatalogue);
     // On a screen of 1920 by 1080 (see CMakeLists.txt), where the frame at 192 dpi runs off the
-    // bottom from its designed place: the whole frame lies on the work area, and along each axis
-    // where the designed place fits, it is there.
+    // bottom from its designed place, and of 1366 by 768 at 144 dpi: the whole frame lies on the
+    // work area, and along each axis where the designed place fits, it is there.
     RECT frame {};
     GetWindowRect(remote.window(), &frame);
     MONITORINFO screen {};
