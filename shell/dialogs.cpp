@@ -3,6 +3,7 @@
 #include "errorreport.h"
 #include "textcodec.h"
 
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -47,6 +48,16 @@ void Dialogs::show(const QString& caption, const QString& text, Icon icon)
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(QMessageBox::Ok);
     box.setDefaultButton(QMessageBox::Ok);
+    // Qt makes a box as wide as its text and buttons need and gives the title little more room.
+    // A window manager's title bar holds the title, in bold, beside the window's icon and
+    // buttons, each about a line high and square, with space between: a narrow box's title
+    // would be cut.
+    QFont bold = box.font();
+    bold.setBold(true);
+    const QFontMetrics title(bold);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(title.horizontalAdvance(caption) + 8 * title.height(), 0),
+            grid->rowCount(), 0, 1, grid->columnCount());
     box.adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         box.move(screen->availableGeometry().center() - box.rect().center());

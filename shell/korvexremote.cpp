@@ -1,15 +1,19 @@
 #include "korvexremote.h"
 
+#include "accessibleroles.h"
 #include "dialogs.h"
 #include "listbox.h"
 #include "textcodec.h"
+#include "windowplace.h"
 
 #include <QCheckBox>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 
 namespace shell {
 
@@ -46,6 +50,14 @@ template <typename Control> Control* place(QWidget* parent, const char* name, QR
     return control;
 }
 
+// Where the window's frame is designed to open.
+constexpr QPoint kPosition { 305, 120 };
+
+app::ScreenRect screenRect(const QRect& rect)
+{
+    return { rect.x(), rect.y(), rect.width(), rect.height() };
+}
+
 bool isEnter(const QKeyEvent* key)
 {
     return key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
@@ -68,7 +80,7 @@ TMainRemote::TMainRemote(
     setWindowTitle(QStringLiteral("KORVEX Remote"));
     setFont(windowFont(11, false));
     setFixedSize(399, 450);
-    move(305, 120);
+    placeOnWorkArea();
 
     createControls();
     m_cdCaption = std::make_unique<LabelCaption>(*txtCD, LabelCaption::Width::FollowsText);
@@ -115,7 +127,13 @@ void TMainRemote::createControls()
     NumarCD = place<QFrame>(this, "NumarCD", { 38, 350, 99, 19 });
     NumarCD->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
+    // The CD's value stands on the baseline of its bold caption, a few pixels below its design
+    // place, which put the tops of the two texts level.
     txtCD = place<QLabel>(this, "txtCD", { 40, 352, 3, 13 });
+    for (QLabel* label : { lblCD, txtCD })
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    txtCD->move(txtCD->x(),
+        lblCD->y() + QFontMetrics(lblCD->font()).ascent() - QFontMetrics(txtCD->font()).ascent());
 
     txtDescriere = place<QLabel>(this, "txtDescriere", { 14, 374, 376, 65 });
     txtDescriere->setFixedSize(376, 65);
@@ -134,11 +152,12 @@ void TMainRemote::createControls()
     TextCaut->setFocus();
 }
 
-// What a screen reader says of each control. Controls with a caption are named by it; the edit
-// and the CD label are named by the label beside them (buddy), and the two detail labels by
-// their text, so that a new selection is announced as the name's change.
+// What a screen reader says of each control. The window is named by its title, controls with a
+// caption by it, the edit by the label beside it (buddy); the two detail labels by what they
+// hold, their text read as text, the CD's labelled by its caption. The bevel is decoration.
 void TMainRemote::setUpAccessibility()
 {
+    InstallAccessibleRoles();
     setAccessibleDescription(QStringLiteral("Cauta programe in catalogul CD-urilor"));
     lblCauta->setBuddy(TextCaut);
     TextCaut->setAccessibleDescription(QStringLiteral("Textul cautat in numele programelor"));
@@ -150,10 +169,35 @@ void TMainRemote::setUpAccessibility()
     ListaProg->setAccessibleName(QStringLiteral("Programe gasite"));
     ListaProg->setAccessibleDescription(
         QStringLiteral("Alegeti un program pentru a vedea CD-ul si descrierea lui"));
-    NumarCD->setAccessibleName(QStringLiteral("Chenarul CD-ului"));
     lblCD->setBuddy(txtCD);
+    MarkAsValueLabel(*txtCD, QStringLiteral("CD-ul programului ales"));
     txtCD->setAccessibleDescription(QStringLiteral("Luna si anul CD-ului programului ales"));
-    txtDescriere->setAccessibleDescription(QStringLiteral("Descrierea programului ales"));
+    MarkAsValueLabel(*txtDescriere, QStringLiteral("Descrierea programului ales"));
+    txtDescriere->setAccessibleDescription(QStringLiteral("Ce face programul ales"));
+}
+
+// The designed place, or the nearest one where the whole frame fits on the work area of the screen
+// it opens on. Until a window manager has framed the window, its frame is the window itself.
+void TMainRemote::placeOnWorkArea()
+{
+    const QScreen* screen = QGuiApplication::screenAt(kPosition);
+    if (!screen)
+        screen = this->screen();
+    const QRect designed(kPosition, frameGeometry().size());
+    const app::ScreenPoint place
+        = app::PlaceOnWorkArea(screenRect(designed), screenRect(screen->availableGeometry()));
+    move(place.x, place.y);
+}
+
+// A window manager frames the window once it is shown, which moves it by the frame's edges: then
+// its whole frame is known and is placed, once; later moves are the user's.
+void TMainRemote::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!m_placedWithFrame && frameGeometry().size() != size()) {
+        m_placedWithFrame = true;
+        placeOnWorkArea();
+    }
 }
 
 void TMainRemote::connectHandlers()

@@ -40,6 +40,7 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void rowsChanged() override;
@@ -54,6 +55,7 @@ private:
     void connectHandlers();
     void setUpKeys();
     void setUpAccessibility();
+    void placeOnWorkArea();
     // Every handler runs through here, so an error inside one is reported and the program goes on.
     void run(void (TMainRemote::*handler)());
 
@@ -76,6 +78,7 @@ private:
 
     std::unique_ptr<LabelCaption> m_cdCaption;
     std::unique_ptr<LabelCaption> m_descriptionCaption;
+    bool m_placedWithFrame = false;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "labelcaption.h"
 
+#include "accessibleroles.h"
 #include "textcodec.h"
 
 #include <QLabel>
@@ -16,7 +17,9 @@ LabelCaption::LabelCaption(QLabel& label, Width width)
 
 void LabelCaption::setText(std::string_view text)
 {
+    const QString before = m_label.text();
     m_label.setText(DisplayText(text));
+    AnnounceValueChange(m_label, before);
     if (m_width == Width::FollowsText)
         m_label.resize(m_label.sizeHint().width(), m_label.height());
 }

@@ -5,6 +5,7 @@
 #include "dpi.h"
 #include "searchtext.h"
 #include "textcodec.h"
+#include "windowplace.h"
 
 #include <stdexcept>
 
@@ -54,11 +55,12 @@ TMainRemote::TMainRemote(const platform::Files& files, std::string catalogPath,
     registerClass(windowClass(icon, smallIcon));
     // Placed at the primary screen's density; sized, once it is there, at its own screen's.
     const int systemDpi = SystemDpi();
-    create(kClassName, L"KORVEX Remote", kStyle,
-        { Scaled(kPosition.x, systemDpi), Scaled(kPosition.y, systemDpi) },
+    const POINT designed { Scaled(kPosition.x, systemDpi), Scaled(kPosition.y, systemDpi) };
+    create(kClassName, L"KORVEX Remote", kStyle, designed,
         { Scaled(kClient.cx, systemDpi), Scaled(kClient.cy, systemDpi) }, owner);
     createControls();
     scaleTo(DpiOf(handle()));
+    placeOnWorkArea(designed);
     m_focus = TextCaut;
 }
 
@@ -120,6 +122,23 @@ void TMainRemote::scaleTo(int dpi)
         window.right - window.left - client.right + Scaled(kClient.cx, dpi),
         window.bottom - window.top - client.bottom + Scaled(kClient.cy, dpi),
         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The designed place, or the nearest one where the whole frame fits on the work area (the screen
+// without its task bars) of the screen the window opens on.
+void TMainRemote::placeOnWorkArea(POINT designed)
+{
+    RECT frame {};
+    GetWindowRect(handle(), &frame);
+    MONITORINFO screen {};
+    screen.cbSize = sizeof screen;
+    GetMonitorInfoW(MonitorFromPoint(designed, MONITOR_DEFAULTTONEAREST), &screen);
+    const RECT& area = screen.rcWork;
+    const app::ScreenPoint place = app::PlaceOnWorkArea(
+        { designed.x, designed.y, frame.right - frame.left, frame.bottom - frame.top },
+        { area.left, area.top, area.right - area.left, area.bottom - area.top });
+    SetWindowPos(
+        handle(), nullptr, place.x, place.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // Controls are created in their tab order, which is the order Tab visits them in. A screen

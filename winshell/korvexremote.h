@@ -68,6 +68,7 @@ private:
         Geometry design, FontOfForm font);
     // Lays the form out from its design at dpi: client area, controls and fonts.
     void scaleTo(int dpi);
+    void placeOnWorkArea(POINT designed);
     RECT scaled(Geometry design) const;
     void markDefaultButton();
     std::wstring searchText() const;

@@ -10,6 +10,7 @@
 #include "stringops.h"
 #include "tempdir.h"
 #include "typeahead.h"
+#include "windowplace.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,37 @@ TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstDotWithTheRestLowered)
     };
     for (const auto& [path, title] : cases)
         EXPECT_EQ(ApplicationTitle(path), title) << path;
+}
+
+// The main window's frame at 305, 120 as designed, 399 by 450 with a frame of 6 by 26, at 100 %
+// and 200 %, on work areas of common screens, one with a task bar on top, one left of the
+// primary screen.
+TEST(PlaceOnWorkArea, KeepsTheDesignWhereItFitsElseTheNearestPlaceThatDoes)
+{
+    struct Case
+    {
+        const char* what;
+        ScreenRect frame;
+        ScreenRect workArea;
+        ScreenPoint placed;
+    };
+    const Case cases[] = {
+        { "fits as designed", { 305, 120, 405, 476 }, { 0, 0, 1920, 1040 }, { 305, 120 } },
+        { "fits exactly", { 305, 120, 405, 476 }, { 0, 0, 710, 596 }, { 305, 120 } },
+        { "off the bottom", { 610, 240, 810, 952 }, { 0, 0, 1920, 1040 }, { 610, 88 } },
+        { "off the right", { 610, 240, 810, 476 }, { 0, 0, 1280, 1024 }, { 470, 240 } },
+        { "off both", { 610, 240, 810, 952 }, { 0, 0, 1366, 1000 }, { 556, 48 } },
+        { "below a task bar on top", { 305, 10, 405, 476 }, { 0, 40, 1920, 1040 }, { 305, 40 } },
+        { "on a screen left of the primary", { -1500, 120, 405, 476 }, { -1366, 0, 1366, 728 },
+            { -1366, 120 } },
+        { "higher than the work area", { 610, 240, 810, 952 }, { 0, 30, 1920, 738 }, { 610, 30 } },
+        { "larger both ways", { 610, 240, 810, 952 }, { 100, 30, 800, 600 }, { 100, 30 } },
+    };
+    for (const Case& row : cases) {
+        const ScreenPoint placed = PlaceOnWorkArea(row.frame, row.workArea);
+        EXPECT_EQ(placed, row.placed) << row.what << ": " << placed.x << ", " << placed.y
+                                      << " instead of " << row.placed.x << ", " << row.placed.y;
+    }
 }
 
 TEST(ErrorReport, AddsAFullStopOnlyAfterCharactersAboveIt)

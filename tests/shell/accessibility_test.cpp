@@ -140,6 +140,7 @@ private slots:
     void listTellsItsRowsAndSelection();
     void detailLabelsAnnounceChanges();
     void formScalesWithoutCuttingText();
+    void cdValueStandsOnItsCaptionsBaseline();
 };
 
 void AccessibilityTest::controlsAreNamed_data()
@@ -156,7 +157,7 @@ void AccessibilityTest::controlsAreNamed_data()
                             << described;
     };
     using A = QAccessible;
-    row("window by its title", "MainRemote", "KORVEX Remote", A::Client, false, true);
+    row("window, a frame by its title", "MainRemote", "KORVEX Remote", A::Window, false, true);
     row("search label", "lblCauta", "Cautare", A::StaticText, false, false);
     row("search edit by its label", "TextCaut", "Cautare", A::EditableText, true, true);
     row("search button without the &", "btnCauta", "Cauta", A::Button, true, true);
@@ -165,10 +166,11 @@ void AccessibilityTest::controlsAreNamed_data()
     row("exit button", "btnIesire", "Iesire", A::Button, true, true);
     row("result list", "ListaProg", "Programe gasite", A::List, true, true);
     row("CD label", "lblCD", "CD:", A::StaticText, false, false);
-    row("CD frame", "NumarCD", "Chenarul CD-ului", A::Border, false, false);
-    // The detail labels are named by what they show; the empty CD by its label.
-    row("CD of the chosen program", "txtCD", "CD:", A::StaticText, false, true);
-    row("its description", "txtDescriere", "", A::StaticText, false, true);
+    row("CD bevel, a plain panel", "NumarCD", "", A::Pane, false, false);
+    // The detail labels are named by what they hold, whatever they show.
+    row("CD of the chosen program", "txtCD", "CD-ul programului ales", A::StaticText, false, true);
+    row("its description", "txtDescriere", "Descrierea programului ales", A::StaticText, false,
+        true);
 }
 
 void AccessibilityTest::controlsAreNamed()
@@ -251,10 +253,16 @@ void AccessibilityTest::listTellsItsRowsAndSelection()
     QAccessibleInterface* cell = table->cellAt(last, 0);
     QCOMPARE(cell->text(QAccessible::Name), f.list()->model()->index(last, 0).data().toString());
     QVERIFY(cell->state().selected);
-    // The details are read by name, the same text the window shows.
-    QCOMPARE(f.accessible("txtCD")->text(QAccessible::Name),
-        static_cast<QLabel*>(f.get("txtCD"))->text());
-    QVERIFY(!f.accessible("txtDescriere")->text(QAccessible::Name).isEmpty());
+    // The details are read as text, the same the window shows, under their own names.
+    for (const QString name : { "txtCD", "txtDescriere" }) {
+        QAccessibleInterface* label = f.accessible(name);
+        QAccessibleTextInterface* read = label->textInterface();
+        QVERIFY2(read, qPrintable(name));
+        const QString shown = static_cast<QLabel*>(f.get(name))->text();
+        QVERIFY2(!shown.isEmpty(), qPrintable(name));
+        QCOMPARE(read->text(0, read->characterCount()), shown);
+        QVERIFY(label->text(QAccessible::Name) != shown);
+    }
 }
 
 // Only a running accessibility bridge delivers events; tests/shell/accessibility_bus.sh starts
@@ -270,14 +278,14 @@ void AccessibilityTest::detailLabelsAnnounceChanges()
 
     f.search("edit");
     f.clickRow(1);
-    QVERIFY(heard.of(f.get("txtCD"), QAccessible::NameChanged));
-    QVERIFY(heard.of(f.get("txtDescriere"), QAccessible::NameChanged));
+    QVERIFY(heard.of(f.get("txtCD"), QAccessible::TextUpdated));
+    QVERIFY(heard.of(f.get("txtDescriere"), QAccessible::TextUpdated));
 
     // A new search empties both, and that is said too.
     heard.clear();
     f.search("view");
-    QVERIFY(heard.of(f.get("txtCD"), QAccessible::NameChanged));
-    QVERIFY(heard.of(f.get("txtDescriere"), QAccessible::NameChanged));
+    QVERIFY(heard.of(f.get("txtCD"), QAccessible::TextUpdated));
+    QVERIFY(heard.of(f.get("txtDescriere"), QAccessible::TextUpdated));
 }
 
 // Run once per scale factor (see CMakeLists.txt). Each text is compared with the same control
@@ -314,6 +322,22 @@ void AccessibilityTest::formScalesWithoutCuttingText()
                            .arg(scale)
                            .arg(where(drawn), where(designed))));
     }
+}
+
+// Neither "CD:" nor a month and year reaches below the baseline, so the lowest row of each text's
+// ink is its baseline.
+void AccessibilityTest::cdValueStandsOnItsCaptionsBaseline()
+{
+    Fixture f;
+    f.search("edit");
+    f.clickRow(1);
+    const auto baseline = [&](const QString& name) {
+        QWidget* label = f.get(name);
+        const QImage plain = drawnAtOne(label);
+        return label->y() + inkOf(plain, plain.rect(), label->palette().window().color()).bottom();
+    };
+    QCOMPARE(static_cast<QLabel*>(f.get("txtCD"))->text(), QString("Decembrie 1999"));
+    QCOMPARE(baseline("txtCD"), baseline("lblCD"));
 }
 
 QTEST_MAIN(AccessibilityTest)

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -80,6 +81,7 @@ class MainWindowTest : public QObject
     Q_OBJECT
 private slots:
     void windowLooksAsDesigned();
+    void opensWithinTheWorkArea();
     void searchWithEnterThenSelectWithMouseAndKeys();
     void searchEmptiesTheDetails();
     void descriptionsWidenTheSearch();
@@ -127,6 +129,29 @@ void MainWindowTest::windowLooksAsDesigned()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget()->objectName(), next);
     }
+}
+
+// Run on screens of every size (see CMakeLists.txt): the whole frame lies on the work area of the
+// window's screen, and along each axis where the designed place fits, it is there.
+void MainWindowTest::opensWithinTheWorkArea()
+{
+    Fixture f;
+    const QRect area = f.window->screen()->availableGeometry();
+    const QRect frame = f.window->frameGeometry();
+    const QRect designed(QPoint(305, 120), frame.size());
+    const auto where = [](QRect rect) {
+        return QString("%1,%2 %3x%4")
+            .arg(rect.x())
+            .arg(rect.y())
+            .arg(rect.width())
+            .arg(rect.height());
+    };
+    QVERIFY2(area.contains(frame),
+        qPrintable(QString("frame %1 outside the work area %2").arg(where(frame), where(area))));
+    if (designed.right() <= area.right())
+        QCOMPARE(frame.left(), designed.left());
+    if (designed.bottom() <= area.bottom())
+        QCOMPARE(frame.top(), designed.top());
 }
 
 void MainWindowTest::searchWithEnterThenSelectWithMouseAndKeys()

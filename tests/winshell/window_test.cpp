@@ -439,10 +439,26 @@ TEST_P(DrawnAtEveryDensity, ScaledFromTheDesign)
     const int dpi = GetParam();
     const ScreenDensity density(static_cast<DWORD>(dpi));
     RemoteProcess remote(kCatalogue);
+    // On a screen of 1920 by 1080 (see CMakeLists.txt), where the frame at 192 dpi runs off the
+    // bottom from its designed place, and of 1366 by 768 at 144 dpi: the whole frame lies on the
+    // work area, and along each axis where the designed place fits, it is there.
     RECT frame {};
     GetWindowRect(remote.window(), &frame);
-    EXPECT_EQ(frame.left, scaled(kPosition.x, dpi));
-    EXPECT_EQ(frame.top, scaled(kPosition.y, dpi));
+    MONITORINFO screen {};
+    screen.cbSize = sizeof screen;
+    GetMonitorInfoW(MonitorFromWindow(remote.window(), MONITOR_DEFAULTTONEAREST), &screen);
+    const RECT& area = screen.rcWork;
+    EXPECT_GE(frame.left, area.left);
+    EXPECT_GE(frame.top, area.top);
+    EXPECT_LE(frame.right, area.right);
+    EXPECT_LE(frame.bottom, area.bottom);
+    const POINT designed { scaled(kPosition.x, dpi), scaled(kPosition.y, dpi) };
+    if (designed.x + frame.right - frame.left <= area.right) {
+        EXPECT_EQ(frame.left, designed.x);
+    }
+    if (designed.y + frame.bottom - frame.top <= area.bottom) {
+        EXPECT_EQ(frame.top, designed.y);
+    }
     expectLaidOutAt(remote, dpi);
 
     // Texts of the catalogue: the CD label is as wide as its text, within its frame.
