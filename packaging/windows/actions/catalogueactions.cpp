@@ -40,6 +40,33 @@ void log(MSIHANDLE install, const std::wstring& text)
     MsiCloseHandle(record);
 }
 
+// An unchanged sample goes; what stays, and why, goes into the log.
+UINT removeSample(MSIHANDLE install, const wchar_t* action)
+{
+    const std::wstring folder = property(install, L"CustomActionData");
+    if (folder.empty())
+        return ERROR_SUCCESS;
+    const samplecatalogue::Kept kept = samplecatalogue::removeIfSample(folder);
+    const std::wstring error = L" (Windows error " + std::to_wstring(kept.error) + L")";
+    std::wstring why;
+    switch (kept.reason) {
+    case samplecatalogue::Kept::Nothing:
+        return ERROR_SUCCESS;
+    case samplecatalogue::Kept::NotTheSample:
+        why = L"it is not the sample: a catalogue of the user's own";
+        break;
+    case samplecatalogue::Kept::NotCompared:
+        why = L"it cannot be compared with lista.dat.sample" + error;
+        break;
+    case samplecatalogue::Kept::NotDeleted:
+        why = L"it is the sample but cannot be deleted" + error;
+        break;
+    }
+    log(install,
+        std::wstring(action) + L": keeps " + samplecatalogue::catalogue(folder) + L": " + why);
+    return ERROR_SUCCESS;
+}
+
 }
 
 // Immediate, once the folders are known: what each deferred action is to work on. Removing a
@@ -64,6 +91,12 @@ extern "C" __declspec(dllexport) UINT __stdcall PlaceCatalogue(MSIHANDLE install
     const std::wstring folder = property(install, L"CustomActionData");
     if (folder.empty())
         return ERROR_SUCCESS;
+    if (samplecatalogue::exists(folder)) {
+        log(install,
+            L"PlaceCatalogue: keeps " + samplecatalogue::catalogue(folder)
+                + L", which is there already");
+        return ERROR_SUCCESS;
+    }
     const unsigned long error = samplecatalogue::place(folder);
     if (error == ERROR_SUCCESS)
         return ERROR_SUCCESS;
@@ -76,16 +109,13 @@ extern "C" __declspec(dllexport) UINT __stdcall PlaceCatalogue(MSIHANDLE install
 // Deferred, before the files are removed: an unchanged sample goes with them.
 extern "C" __declspec(dllexport) UINT __stdcall RemoveSampleCatalogue(MSIHANDLE install)
 {
-    const std::wstring folder = property(install, L"CustomActionData");
-    if (!folder.empty())
-        samplecatalogue::removeIfSample(folder);
-    return ERROR_SUCCESS;
+    return removeSample(install, L"RemoveSampleCatalogue");
 }
 
 // Rollback of PlaceCatalogue.
 extern "C" __declspec(dllexport) UINT __stdcall UnplaceCatalogue(MSIHANDLE install)
 {
-    return RemoveSampleCatalogue(install);
+    return removeSample(install, L"UnplaceCatalogue");
 }
 
 // Rollback of RemoveSampleCatalogue, after Windows Installer has put the sample back.
