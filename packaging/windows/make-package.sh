@@ -35,6 +35,9 @@ other=${program_component[$([[ $1 == x64 ]] && echo x86 || echo x64)]}
 property() {
     msiinfo export "$output" Property | tr -d '\r' | awk -F '\t' -v name="$1" '$1 == name { print $2 }'
 }
+# The platform wixl names in the summary (x64 or Intel), before its language.
+template=$(msiinfo suminfo "$output" | sed -n 's/^Template: //p')
+platform=${template%%;*}
 # What wixl cannot write:
 # - rollback actions: they are deferred ones (1 + 0x400 in the script, 0x800 with the
 #   installer's rights) with the rollback bit, 0x100, added;
@@ -52,4 +55,4 @@ msibuild "$output" \
     -q "INSERT INTO InstallUISequence (Action, Sequence) VALUES ('AppSearch', 50)" \
     -q "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('AppSearch', 50)" \
     -q "UPDATE Property SET Value = '$(property SecureCustomProperties);INSTALLDIR;OWNFOLDER;OTHERFOLDER' WHERE Property = 'SecureCustomProperties'" \
-    -s "$(property ProductName)" "$(property Manufacturer)" "$1;$(property ProductLanguage)"
+    -s "$(property ProductName)" "$(property Manufacturer)" "$platform;$(property ProductLanguage)"
