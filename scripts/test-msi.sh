@@ -59,10 +59,10 @@ check_actions() {
     headers=$(x86_64-w64-mingw32-objdump -p "$dll")
     grep -q "file format $2\$" <<<"$headers" || fail "$1: the actions DLL is not $2"
     for entry in CatalogueActionData PlaceCatalogue UnplaceCatalogue RemoveSampleCatalogue \
-        RestoreSampleCatalogue; do
+        RestoreSampleCatalogue EarlierFolderData RecordEarlierFolder RestoreInstallPath; do
         grep -qP "\] $entry\$" <<<"$headers" || fail "$1: the actions DLL does not export $entry"
     done
-    sed -n 's/^\tDLL Name: //p' <<<"$headers" | grep -viqxE '(kernel32|msi|msvcrt)\.dll' \
+    sed -n 's/^\tDLL Name: //p' <<<"$headers" | grep -viqxE '(kernel32|advapi32|msi|msvcrt)\.dll' \
         && fail "$1: the actions DLL needs a DLL that is not Windows' own"
     true
 }

@@ -46,7 +46,7 @@ platform=${template%%;*}
 #   folder properties among those the UI sequence may hand to the execute sequence;
 # - the summary information's language, which wixl leaves at 1033, as the product's.
 msibuild "$output" \
-    -q "UPDATE CustomAction SET Type = 3329 WHERE Action = 'UnplaceCatalogue' OR Action = 'RestoreSampleCatalogue'" \
+    -q "UPDATE CustomAction SET Type = 3329 WHERE Action = 'UnplaceCatalogue' OR Action = 'RestoreSampleCatalogue' OR Action = 'RestoreInstallPath'" \
     -q "CREATE TABLE \`CompLocator\` (\`Signature_\` CHAR(72) NOT NULL, \`ComponentId\` CHAR(38) NOT NULL, \`Type\` SHORT PRIMARY KEY \`Signature_\`)" \
     -q "INSERT INTO CompLocator (Signature_, ComponentId, Type) VALUES ('OwnBuildProgram', '$own', 1)" \
     -q "INSERT INTO CompLocator (Signature_, ComponentId, Type) VALUES ('OtherBuildProgram', '$other', 1)" \
