@@ -354,8 +354,8 @@ export DISPLAY=:$(cat "$work/display")
 "$wine" "$prefix" # the prefix, made once
 phase_done "making the prefix"
 
-# A catalogue of the user's own in place of the sample, and a chosen folder with a letter outside
-# the ANSI code pages of Windows (Ș, S with a comma below).
+# A catalogue of the user's own in place of the sample, and a chosen folder with a letter that
+# no Windows-125x code page has (Ș, S with a comma below).
 own=$work/own.dat
 printf '[05/2026]Utilitare\tEditorul casei\tEditorul de texte al biroului\t;\r\n' >"$own"
 custom='C:\Programe Ș\KR\'
@@ -370,7 +370,7 @@ custom='C:\Programe Ș\KR\'
 # the program in C:\Tools\, which records that folder as "Install Path"; after the upgrade the
 # installed program is started once, to see that program and package agree on the registry.
 rows=("x64 default sample no on script qr kept" "x64 custom own yes off native full kept"
-    "x86 default own no off native full kept" "x86 custom sample yes on script qn deleted")
+    "x86 default own no on script full kept" "x86 custom sample yes off native qn deleted")
 (($#)) || set -- $(seq ${#rows[@]})
 for number; do
     read -r arch place mine shared engine layout ui last <<<"${rows[number - 1]}"
