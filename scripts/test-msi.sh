@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # The Windows installers under Wine, in a fresh 64-bit prefix with the 32-bit side of Wine, as on
 # 64-bit Windows: what the packages hold (no script actions; each has the actions DLL of its own
-# architecture), then a table of runs through install, upgrade, reinstall, the 32-bit and the
-# 64-bit package replacing each other, an upgrade that fails on purpose, and removal, checking
-# after each step the folder, the catalogue, the maker's key and the registered products.
-# scripts/test-windows.sh runs it after the tests of the programs; it runs alone too.
+# architecture; the summary's language is the product's), then a table of runs through install,
+# upgrade from each earlier layout, reinstall, the 32-bit and the 64-bit package replacing each
+# other, an upgrade that fails on purpose, repair and removal as Add/Remove Programs starts them,
+# and REMOVE=Complete, at the row's UI level and with a copy of the program the user started
+# elsewhere, checking after each step the folder, the catalogue, the user's copy, the maker's key,
+# the registered products and what Add/Remove Programs shows.
+# scripts/test-windows.sh runs it after the tests of the programs; it runs alone too, and with
+# row numbers (scripts/test-msi.sh 2 3) only those rows of the table.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -55,36 +59,80 @@ check_actions() {
     headers=$(x86_64-w64-mingw32-objdump -p "$dll")
     grep -q "file format $2\$" <<<"$headers" || fail "$1: the actions DLL is not $2"
     for entry in CatalogueActionData PlaceCatalogue UnplaceCatalogue RemoveSampleCatalogue \
-        RestoreSampleCatalogue; do
+        RestoreSampleCatalogue EarlierFolderData RecordEarlierFolder RestoreInstallPath; do
         grep -qP "\] $entry\$" <<<"$headers" || fail "$1: the actions DLL does not export $entry"
     done
-    sed -n 's/^\tDLL Name: //p' <<<"$headers" | grep -viqxE '(kernel32|msi|msvcrt)\.dll' \
+    sed -n 's/^\tDLL Name: //p' <<<"$headers" | grep -viqxE '(kernel32|advapi32|msi|msvcrt)\.dll' \
         && fail "$1: the actions DLL needs a DLL that is not Windows' own"
     true
 }
 
-check_no_scripts "$package_x86"
-check_no_scripts "$package_x64"
+# The summary information names the product's language, as deployment tools read it.
+check_language() {
+    local product summary
+    product=$(msiinfo export "$1" Property | tr -d '\r' | awk -F '\t' '$1 == "ProductLanguage" { print $2 }')
+    summary=$(msiinfo suminfo "$1" | sed -n 's/^Template: .*;//p')
+    [[ $summary == "$product" ]] || fail "$1: the summary's language is $summary, the product's $product"
+}
+
+for package in "$package_x86" "$package_x64"; do
+    check_no_scripts "$package"
+    check_language "$package"
+done
 check_actions "$package_x86" pei-i386
 check_actions "$package_x64" pei-x86-64
+
+build_of() {
+    [[ $1 == x64 ]] && echo $x64 || echo $x86
+}
 
 # make_package ARCH VERSION CATALOGUE OUTPUT: a package as the msi target makes it, of another
 # version or with another sample catalogue.
 make_package() {
     local build
-    build=$([[ $1 == x64 ]] && echo $x64 || echo $x86)
+    build=$(build_of "$1")
     bash packaging/windows/make-package.sh "$1" "$2" "$build/bin/remote.exe" "$3" \
         winshell/remote.ico "$build/packaging/windows/actions/catalogueactions.dll" "$4"
 }
 
-# An earlier release with a shorter sample (Windows Installer compares the first three fields
-# only), this version built again, which has a product code of its own, and a later version
-# that fails after its files and its catalogue are in place: a deferred action (type 34, a
-# program in a folder, in the script, with the installer's rights) that runs a command that fails.
+# earlier_package LAYOUT ARCH: an earlier release with a shorter sample (Windows Installer compares
+# the first three fields only), made from the sources of a layout the packages had:
+#   script  its catalogue actions in JScript, "Install Path" its only record of the folder
+#           (d955f10, the last of them)
+#   native  the actions DLL (this build's, whose entry points are the same), the folder read
+#           back from "Install Path" (eb3b37c, the last of them)
+earlier_package() {
+    local tree=$work/earlier-$1-$2 build
+    build=$(build_of "$2")
+    rm -rf "$tree"
+    mkdir -p "$tree"
+    if [[ $1 == script ]]; then
+        git show d955f10:packaging/windows/remote.wxs >"$tree/remote.wxs"
+        git show d955f10:packaging/windows/catalogue.js >"$tree/catalogue.js"
+        cp "$build/bin/remote.exe" "$earlier_sample" winshell/remote.ico "$tree"
+        (cd "$tree" && wixl --arch "$2" -D Arch="$2" -D Version=0.99.3.0 -D ProgramFile=remote.exe \
+            -D CatalogueFile="$(basename "$earlier_sample")" -D IconFile=remote.ico \
+            -D CatalogueScript=catalogue.js -o "$work/earlier-$1-$2.msi" remote.wxs)
+    else
+        git show eb3b37c:packaging/windows/remote.wxs >"$tree/remote.wxs"
+        git show eb3b37c:packaging/windows/make-package.sh >"$tree/make-package.sh"
+        bash "$tree/make-package.sh" "$2" 0.99.3.0 "$build/bin/remote.exe" "$earlier_sample" \
+            winshell/remote.ico "$build/packaging/windows/actions/catalogueactions.dll" \
+            "$work/earlier-$1-$2.msi"
+    fi
+}
+
+# The earlier releases, this version built again, which has a product code of its own, and a
+# later version that fails after its files and its catalogue are in place: a deferred action
+# (type 34, a program in a folder, in the script, with the installer's rights) that runs a
+# command that fails.
+git cat-file -e "d955f10^{commit}" 2>/dev/null && git cat-file -e "eb3b37c^{commit}" 2>/dev/null \
+    || fail "the earlier packages are made from the repository's history, which this clone lacks"
 earlier_sample=$work/earlier-sample.dat
 head -n 100 data/lista.dat >"$earlier_sample"
 for arch in x86 x64; do
-    make_package $arch 0.99.3.0 "$earlier_sample" "$work/earlier-$arch.msi"
+    earlier_package script $arch
+    earlier_package native $arch
     make_package $arch "$version" data/lista.dat "$work/rebuilt-$arch.msi"
     make_package $arch 0.99.5.0 data/lista.dat "$work/failing-$arch.msi"
     msibuild "$work/failing-$arch.msi" -q "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('FailOnPurpose', 3106, 'SystemFolder', 'cmd.exe /c exit 1')" \
@@ -100,22 +148,28 @@ windows_path() {
     echo "Z:${path//\//\\}"
 }
 
-# msiexec /i|/x PACKAGE [PROPERTY=VALUE...], without any user interface.
+# msiexec UI /i|/x PACKAGE|PRODUCT-CODE [PROPERTY=VALUE...] at the UI level qn (none), qr
+# (reduced) or full (as a double-click starts it), with a verbose log in $log. What Wine shows
+# at full UI is the package's own dialogs, of which it has none; an error, though, would wait
+# for a click in a message box, hence the time limit.
+log=$work/msiexec.log
 msiexec() {
-    local action=$1 package=$2
-    shift 2
-    "$wine" "$prefix" msiexec "$action" "$(windows_path "$package")" /qn "$@"
+    local level=() action=$2 target=$3
+    [[ $1 == full ]] || level=("/$1")
+    [[ $target == "{"* ]] || target=$(windows_path "$target")
+    shift 3
+    timeout 300 "$wine" "$prefix" msiexec "$action" "$target" "${level[@]}" '/l*v' "$(windows_path "$log")" "$@"
 }
 
-# value_of KEY NAME: the string value NAME of KEY, or nothing. Read from an export, which is
-# UTF-16, as reg query prints in the console's code page, which has no room for every letter of a
-# folder's name.
+# value_of KEY NAME: the string value NAME of KEY (a number as dword:HEX), or nothing. Read from an
+# export, which is UTF-16, as reg query prints in the console's code page, which has no room for
+# every letter of a folder's name.
 value_of() {
     local file=$work/value.reg
     rm -f "$file"
     "$wine" "$prefix" reg export "$1" "$(windows_path "$file")" /y >/dev/null 2>&1 || return 0
     iconv -f UTF-16 -t UTF-8 "$file" | tr -d '\r' | awk '/^\[/ { keys++ } keys == 1' \
-        | sed -n "s/^\"$2\"=\"\(.*\)\"\$/\1/p" | sed 's/\\\\/\\/g'
+        | sed -n "s/^\"$2\"=\(.*\)\$/\1/p" | sed 's/^"\(.*\)"$/\1/; s/\\\\/\\/g'
 }
 install_path() {
     value_of "$1" "Install Path"
@@ -125,12 +179,21 @@ key_exists() {
     "$wine" "$prefix" reg query "$1" >/dev/null 2>&1
 }
 
-# How many products of ours Windows Installer has registered, 64-bit and 32-bit ones.
-products() {
+# The keys of the products of ours that Windows Installer has registered, 64-bit and 32-bit
+# ones, in Add/Remove Programs; the last part of each is the product code.
+arp_keys() {
     local view
     for view in 'HKLM\Software' 'HKLM\Software\Wow6432Node'; do
         "$wine" "$prefix" reg query "$view\Microsoft\Windows\CurrentVersion\Uninstall" /s 2>/dev/null
-    done | tr -d '\r' | grep -c 'DisplayName *REG_SZ *KORVEX Remote$' || true
+    done | tr -d '\r' | awk '/^HKEY_/ { key = $0 } /DisplayName *REG_SZ *KORVEX Remote$/ { print key }'
+}
+products() {
+    arp_keys | wc -l
+}
+product_code() {
+    local key
+    key=$(arp_keys)
+    echo "${key##*\\}"
 }
 
 maker_x64='HKLM\Software\Pellandor'
@@ -141,9 +204,6 @@ maker_of() {
 other() {
     [[ $1 == x64 ]] && echo x86 || echo x64
 }
-build_of() {
-    [[ $1 == x64 ]] && echo $x64 || echo $x86
-}
 
 # unix_path WINDOWS-FOLDER: the folder inside the prefix.
 unix_path() {
@@ -152,16 +212,31 @@ unix_path() {
     echo "$drive_c/${path%/}"
 }
 
-# installed STEP ARCH EXPECTED: after STEP the package of ARCH is the one product registered,
-# in the row's folder, with its program, sample, icon and shortcut; "Install Path" is that
-# folder in ARCH's view of the registry and in no other; lista.dat is the file EXPECTED.
+# strays STEP [FOLDER]: no program or sample anywhere but in FOLDER and the user's copy in
+# C:\Tools\, which is as the user left it.
+strays() {
+    local found
+    found=$(find "$drive_c" -iname remote.exe -o -iname lista.dat.sample | sort \
+        | grep -vxF -e "${2:-/}/remote.exe" -e "${2:-/}/lista.dat.sample" -e "$tools/remote.exe" \
+        || true)
+    [[ -z $found ]] || fail "$1: $found"
+    [[ ! -e $tools ]] || { cmp -s "$tools/remote.exe" "$(build_of "$arch")/bin/remote.exe" \
+        && cmp -s "$tools/lista.dat" "$tools_catalogue"; } || fail "$1 changed the copy in C:\\Tools"
+}
+
+# installed STEP ARCH EXPECTED [earlier]: after STEP the package of ARCH is the one product
+# registered, in the row's folder, with its program, sample, icon and shortcut, and nothing of it
+# elsewhere; "Install Path" is that folder in ARCH's view of the registry and in no other;
+# lista.dat is the file EXPECTED; Add/Remove Programs shows the folder and no "Change" (not for
+# an earlier release).
 installed() {
-    local folder
+    local folder key
     folder=$(unix_path "$windows_folder")
     cmp -s "$folder/remote.exe" "$(build_of "$2")/bin/remote.exe" \
         || fail "$1: $folder/remote.exe is not the $2 program"
     [[ -f $folder/lista.dat.sample && -f $folder/remote.ico ]] \
         || fail "$1: no sample catalogue or icon in $folder"
+    strays "$1" "$folder"
     [[ -n $(find "$drive_c" -name 'KORVEX Remote.lnk') ]] || fail "$1: no Start-menu shortcut"
     [[ $(products) == 1 ]] || fail "$1: $(products) products registered instead of one"
     [[ $(install_path "$(maker_of "$2")") == "$windows_folder" ]] \
@@ -170,6 +245,11 @@ installed() {
         || fail "$1: Install Path is left in the other view of the registry"
     cmp -s "$folder/lista.dat" "$3" || fail "$1: lista.dat is not $(basename "$3")"
     shared_untouched "$1"
+    [[ -z ${4:-} ]] || return 0
+    key=$(arp_keys)
+    [[ $(value_of "$key" InstallLocation) == "$windows_folder" ]] \
+        || fail "$1: Add/Remove Programs shows the folder '$(value_of "$key" InstallLocation)'"
+    [[ $(value_of "$key" NoModify) == dword:00000001 ]] || fail "$1: Add/Remove Programs offers Change"
 }
 
 # removed STEP: nothing of the package is left but a catalogue of the user's own, and the
@@ -180,6 +260,7 @@ removed() {
     left=$(find "$drive_c" -iname '*korvex*' ! -path "$folder"
         find "$folder" -mindepth 1 ! -name lista.dat 2>/dev/null || true)
     [[ -z $left ]] || fail "$1 left: $left"
+    strays "$1"
     if [[ $mine == own ]]; then
         cmp -s "$folder/lista.dat" "$own" || fail "$1 did not keep the user's catalogue"
     else
@@ -208,24 +289,36 @@ shared_untouched() {
         || fail "$1 changed or removed the other product's key"
 }
 
-# start_once ARCH: starts the installed program, waits until it has recorded its folder, then
-# closes its window as a user would (taskkill without /f sends WM_CLOSE) and expects exit code 0
-# and the folder in the same view of the registry the package wrote it to. The package writes
-# the same value, so it goes first.
+# start_once FOLDER ARCH: starts the program of ARCH in FOLDER, waits until it has recorded its
+# folder, then closes its window as a user would (taskkill without /f sends WM_CLOSE) and expects
+# exit code 0 and the folder in the program's view of the registry. The package writes the same
+# value, so it goes first.
 start_once() {
     local program path status=0
-    "$wine" "$prefix" reg delete "$(maker_of "$1")" /v "Install Path" /f >/dev/null 2>&1
-    "$wine" "$prefix" "${windows_folder}remote.exe" &
+    "$wine" "$prefix" reg delete "$(maker_of "$2")" /v "Install Path" /f >/dev/null 2>&1
+    "$wine" "$prefix" "${1}remote.exe" &
     program=$!
     for _ in $(seq 600); do
-        [[ -n $(install_path "$(maker_of "$1")") ]] && break
+        [[ -n $(install_path "$(maker_of "$2")") ]] && break
         sleep 0.5
     done
     "$wine" "$prefix" taskkill /im remote.exe >/dev/null 2>&1 || true
     wait $program || status=$?
-    [[ $status == 0 ]] || fail "the $1 remote.exe ended with exit code $status"
-    path=$(install_path "$(maker_of "$1")")
-    [[ $path == "$windows_folder" ]] || fail "the $1 program recorded Install Path '$path'"
+    [[ $status == 0 ]] || fail "the $2 remote.exe in $1 ended with exit code $status"
+    path=$(install_path "$(maker_of "$2")")
+    [[ $path == "$1" ]] || fail "the $2 program in $1 recorded Install Path '$path'"
+}
+
+# The user's own copy of the program of the row's build in C:\Tools\, with a catalogue of the
+# user's own, started there once, so that it records C:\Tools\ as "Install Path".
+tools=$drive_c/Tools
+tools_catalogue=$work/tools.dat
+printf '[06/2026]Utilitare\tArhivatorul casei\tCopia din C:\\Tools\t;\r\n' >"$tools_catalogue"
+start_tools() {
+    mkdir -p "$tools"
+    cp "$(build_of "$arch")/bin/remote.exe" "$tools/remote.exe"
+    cp "$tools_catalogue" "$tools/lista.dat"
+    start_once 'C:\Tools\' "$arch"
 }
 
 # jscript on|off: JScript working or disabled for the whole prefix, as WINEDLLOVERRIDES=jscript=d
@@ -261,20 +354,28 @@ export DISPLAY=:$(cat "$work/display")
 "$wine" "$prefix" # the prefix, made once
 phase_done "making the prefix"
 
-# A catalogue of the user's own in place of the sample.
+# A catalogue of the user's own in place of the sample, and a chosen folder with a letter that
+# no Windows-125x code page has (Ș, S with a comma below).
 own=$work/own.dat
 printf '[05/2026]Utilitare\tEditorul casei\tEditorul de texte al biroului\t;\r\n' >"$own"
-custom='C:\Programe Ăş\KR\'
+custom='C:\Programe Ș\KR\'
 
 # One run per row: the package installed first (the other replaces it and is replaced in turn),
 # the folder (the default one, or one given at the first install), whether the user puts a
 # catalogue of their own in place of the sample, whether the maker's key is there already,
-# shared with another product, and whether the script engine works. In the default folders the
+# shared with another product, whether the script engine works, the layout of the earlier
+# release (script needs the engine), the UI level of the upgrades, repair and removals (qn, qr,
+# or full as a double-click gets), and whether the user deleted lista.dat before the last
+# removal, REMOVE=Complete. Before the upgrade and before the removal the user starts a copy of
+# the program in C:\Tools\, which records that folder as "Install Path"; after the upgrade the
 # installed program is started once, to see that program and package agree on the registry.
-for row in "x64 default sample no on" "x64 custom own yes off" "x86 default own no off" \
-    "x86 custom sample yes on"; do
-    read -r arch place mine shared engine <<<"$row"
-    echo "test-msi: $arch first, folder $place, catalogue $mine, key shared $shared, jscript $engine"
+rows=("x64 default sample no on script qr kept" "x64 custom own yes off native full kept"
+    "x86 default own no on script full kept" "x86 custom sample yes off native qn deleted")
+(($#)) || set -- $(seq ${#rows[@]})
+for number; do
+    read -r arch place mine shared engine layout ui last <<<"${rows[number - 1]}"
+    echo "test-msi: $arch first, folder $place, catalogue $mine, key shared $shared," \
+        "jscript $engine, from the $layout layout, UI $ui, lista.dat $last before REMOVE=Complete"
     jscript "$engine"
     [[ $shared == no ]] || share_key "$arch"
     if [[ $place == custom ]]; then
@@ -286,9 +387,11 @@ for row in "x64 default sample no on" "x64 custom own yes off" "x86 default own 
         chosen=()
     fi
     folder=$(unix_path "$windows_folder")
+    earlier=$work/earlier-$layout-$arch.msi
+    package=$(ls $root/$(build_of $arch)/KORVEX-Remote-*.msi)
 
-    msiexec /i "$work/earlier-$arch.msi" "${chosen[@]}" || fail "the earlier package did not install"
-    installed "installing the earlier version" $arch "$earlier_sample"
+    msiexec qn /i "$earlier" "${chosen[@]}" || fail "the earlier package did not install"
+    installed "installing the earlier version" $arch "$earlier_sample" earlier
     if [[ $mine == own ]]; then
         cp "$own" "$folder/lista.dat"
         expected=$own
@@ -302,7 +405,7 @@ for row in "x64 default sample no on" "x64 custom own yes off" "x86 default own 
     # What it shows: the installer fails, keeps the user's catalogue byte for byte and
     # registers nothing of the failed version; then the earlier version is put back by hand,
     # without the leftover sample.
-    if msiexec /i "$work/failing-$arch.msi"; then
+    if msiexec qn /i "$work/failing-$arch.msi"; then
         fail "the package that fails on purpose installed"
     fi
     if [[ $mine == own ]]; then
@@ -311,38 +414,47 @@ for row in "x64 default sample no on" "x64 custom own yes off" "x86 default own 
         rm -f "$folder/lista.dat"
     fi
     [[ $(products) == 0 ]] || fail "the failed upgrade left a product registered"
-    msiexec /i "$work/earlier-$arch.msi" "${chosen[@]}" || fail "the earlier package did not install"
-    installed "putting the earlier version back" $arch "$([[ $mine == own ]] && echo "$own" || echo "$earlier_sample")"
+    msiexec qn /i "$earlier" "${chosen[@]}" || fail "the earlier package did not install"
+    installed "putting the earlier version back" $arch \
+        "$([[ $mine == own ]] && echo "$own" || echo "$earlier_sample")" earlier
 
-    msiexec /i "$work/rebuilt-$arch.msi" || fail "the upgrade did not install"
+    start_tools
+    msiexec $ui /i "$work/rebuilt-$arch.msi" || fail "the upgrade did not install"
     installed "the upgrade" $arch "$expected"
-    if msiexec /i "$work/earlier-$arch.msi"; then
+    if msiexec qn /i "$earlier"; then
         fail "the earlier package installed over the later one"
     fi
     installed "refusing the earlier version" $arch "$expected"
-    [[ $place == custom ]] || start_once $arch
+    start_once "$windows_folder" $arch
 
-    msiexec /i "$(ls $root/$(build_of "$(other $arch)")/KORVEX-Remote-*.msi)" \
+    msiexec $ui /i "$(ls $root/$(build_of "$(other $arch)")/KORVEX-Remote-*.msi)" \
         || fail "the $(other $arch) package did not replace the $arch one"
     installed "replacing by the $(other $arch) package" "$(other $arch)" "$expected"
-    msiexec /i "$(ls $root/$(build_of $arch)/KORVEX-Remote-*.msi)" \
-        || fail "the $arch package did not replace the $(other $arch) one"
+    msiexec $ui /i "$package" || fail "the $arch package did not replace the $(other $arch) one"
     installed "replacing by the $arch package again" $arch "$expected"
-    msiexec /i "$work/rebuilt-$arch.msi" || fail "the same version built again did not install"
+    msiexec $ui /i "$work/rebuilt-$arch.msi" || fail "the same version built again did not install"
     installed "reinstalling the same version" $arch "$expected"
+    # Add/Remove Programs repairs and removes by product code, from the package Windows keeps.
+    msiexec $ui /i "$(product_code)" REINSTALL=ALL REINSTALLMODE=omus || fail "the repair failed"
+    installed "the repair" $arch "$expected"
 
-    msiexec /x "$work/rebuilt-$arch.msi" || fail "the package did not uninstall"
+    start_tools
+    msiexec $ui /x "$(product_code)" || fail "the package did not uninstall"
     removed "the removal"
-    msiexec /i "$(ls $root/$(build_of $arch)/KORVEX-Remote-*.msi)" "${chosen[@]}" \
-        || fail "the package did not install again"
+    if [[ $mine == own ]]; then
+        grep -aq "RemoveSampleCatalogue: keeps .*lista.dat: it is not the sample" "$log" \
+            || fail "the removal did not log that it kept the user's catalogue"
+    fi
+    msiexec qn /i "$package" "${chosen[@]}" || fail "the package did not install again"
     installed "installing again" $arch "$expected"
-    msiexec /x "$(ls $root/$(build_of $arch)/KORVEX-Remote-*.msi)" \
-        || fail "the package did not uninstall again"
-    removed "the removal again"
+    [[ $last == kept ]] || rm "$folder/lista.dat"
+    msiexec $ui /i "$package" REMOVE=Complete || fail "REMOVE=Complete failed"
+    [[ $last == kept ]] || mine=sample
+    removed "REMOVE=Complete"
 
     # What the user and the other product left, and the folder above a chosen one, which is
     # not the installer's (it removes only the folders it names).
-    rm -rf "$folder"
+    rm -rf "$folder" "$tools"
     [[ $place == default ]] || rmdir "$(dirname "$folder")"
     "$wine" "$prefix" reg delete "$maker_x64" /f >/dev/null 2>&1 || true
     "$wine" "$prefix" reg delete "$maker_x86" /f >/dev/null 2>&1 || true

@@ -19,9 +19,40 @@ program=$(relative "$3")
 catalogue=$(relative "$4")
 icon=$(relative "$5")
 actions=$(relative "$6")
+
+# The program's component code of each build: the one wixl made from the component's folder and
+# file for the earlier packages, kept for good so that each package finds where either build is
+# installed.
+declare -A program_component=([x64]='{F737D5AD-42F0-54FB-8341-1BA75E33454F}'
+    [x86]='{66E66D81-EE97-59F8-A1A1-5C12616C7DA8}')
+own=${program_component[$1]}
+other=${program_component[$([[ $1 == x64 ]] && echo x86 || echo x64)]}
+
 (cd "$(dirname "$output")" && wixl --arch "$1" -D Arch="$1" -D Version="$2" \
     -D ProgramFile="$program" -D CatalogueFile="$catalogue" -D IconFile="$icon" \
-    -D ActionsFile="$actions" -o "$output" "$source")
-# wixl writes no rollback actions: they are deferred ones (1 + 0x400 in the script, 0x800 with
-# the installer's rights) with the rollback bit, 0x100, added.
-msibuild "$output" -q "UPDATE CustomAction SET Type = 3329 WHERE Action = 'UnplaceCatalogue' OR Action = 'RestoreSampleCatalogue'"
+    -D ActionsFile="$actions" -D ProgramComponent="$own" -o "$output" "$source")
+
+property() {
+    msiinfo export "$output" Property | tr -d '\r' | awk -F '\t' -v name="$1" '$1 == name { print $2 }'
+}
+# The platform wixl names in the summary (x64 or Intel), before its language.
+template=$(msiinfo suminfo "$output" | sed -n 's/^Template: //p')
+platform=${template%%;*}
+# What wixl cannot write:
+# - rollback actions: they are deferred ones (1 + 0x400 in the script, 0x800 with the
+#   installer's rights) with the rollback bit, 0x100, added;
+# - the searches for the folder of the program's component of this build and of the other
+#   (CompLocator, type 1: the key path is a file, whose folder is the property's value), and the
+#   folder properties among those the UI sequence may hand to the execute sequence;
+# - the summary information's language, which wixl leaves at 1033, as the product's.
+msibuild "$output" \
+    -q "UPDATE CustomAction SET Type = 3329 WHERE Action = 'UnplaceCatalogue' OR Action = 'RestoreSampleCatalogue' OR Action = 'RestoreInstallPath'" \
+    -q "CREATE TABLE \`CompLocator\` (\`Signature_\` CHAR(72) NOT NULL, \`ComponentId\` CHAR(38) NOT NULL, \`Type\` SHORT PRIMARY KEY \`Signature_\`)" \
+    -q "INSERT INTO CompLocator (Signature_, ComponentId, Type) VALUES ('OwnBuildProgram', '$own', 1)" \
+    -q "INSERT INTO CompLocator (Signature_, ComponentId, Type) VALUES ('OtherBuildProgram', '$other', 1)" \
+    -q "INSERT INTO AppSearch (Property, Signature_) VALUES ('OWNFOLDER', 'OwnBuildProgram')" \
+    -q "INSERT INTO AppSearch (Property, Signature_) VALUES ('OTHERFOLDER', 'OtherBuildProgram')" \
+    -q "INSERT INTO InstallUISequence (Action, Sequence) VALUES ('AppSearch', 50)" \
+    -q "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('AppSearch', 50)" \
+    -q "UPDATE Property SET Value = '$(property SecureCustomProperties);INSTALLDIR;OWNFOLDER;OTHERFOLDER' WHERE Property = 'SecureCustomProperties'" \
+    -s "$(property ProductName)" "$(property Manufacturer)" "$platform;$(property ProductLanguage)"

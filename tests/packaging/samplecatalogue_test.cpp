@@ -71,6 +71,7 @@ struct Case
     std::optional<std::string> catalogue;
     std::optional<std::string> placed; // lista.dat after place
     std::optional<std::string> removed; // lista.dat after removeIfSample
+    samplecatalogue::Kept::Reason kept; // why removeIfSample kept it
 };
 
 void PrintTo(const Case& c, std::ostream* out)
@@ -98,10 +99,15 @@ TEST_P(SampleCatalogue, PlacesWhereThereIsNoneAndRemovesOnlyTheSample)
     ProgramFolder folder;
     folder.write(L"lista.dat.sample", c.sample);
     folder.write(L"lista.dat", c.catalogue);
-    samplecatalogue::removeIfSample(folder.path());
+    const samplecatalogue::Kept kept = samplecatalogue::removeIfSample(folder.path());
     EXPECT_EQ(folder.read(L"lista.dat"), c.removed);
     EXPECT_EQ(folder.read(L"lista.dat.sample"), c.sample);
+    EXPECT_EQ(kept.reason, c.kept);
+    // Only a file that could not be read has an error to tell.
+    EXPECT_EQ(kept.error != 0, c.kept == samplecatalogue::Kept::NotCompared) << kept.error;
 }
+
+using samplecatalogue::Kept;
 
 std::string changedAt(std::string bytes, std::size_t at)
 {
@@ -110,23 +116,25 @@ std::string changedAt(std::string bytes, std::size_t at)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SampleCatalogue,
-    testing::Values(Case { "none", sample, std::nullopt, sample, std::nullopt },
-        Case { "the sample", sample, sample, sample, std::nullopt },
-        Case { "the user's own", sample, "own\r\n", "own\r\n", "own\r\n" },
+    testing::Values(Case { "none", sample, std::nullopt, sample, std::nullopt, Kept::Nothing },
+        Case { "the sample", sample, sample, sample, std::nullopt, Kept::Nothing },
+        Case { "the user's own", sample, "own\r\n", "own\r\n", "own\r\n", Kept::NotTheSample },
         // An odd size was once never recognised as the sample.
-        Case { "odd-sized sample", "abc", "abc", "abc", std::nullopt },
-        Case { "empty sample", "", "", "", std::nullopt },
+        Case { "odd-sized sample", "abc", "abc", "abc", std::nullopt, Kept::Nothing },
+        Case { "empty sample", "", "", "", std::nullopt, Kept::Nothing },
         Case { "last byte changed", sample, changedAt(sample, sample.size() - 1),
-            changedAt(sample, sample.size() - 1), changedAt(sample, sample.size() - 1) },
+            changedAt(sample, sample.size() - 1), changedAt(sample, sample.size() - 1),
+            Kept::NotTheSample },
         Case { "the sample cut short", sample, sample.substr(0, 10), sample.substr(0, 10),
-            sample.substr(0, 10) },
-        Case { "the sample and more", sample, sample + "x", sample + "x", sample + "x" },
-        Case { "large sample", large, large, large, std::nullopt },
+            sample.substr(0, 10), Kept::NotTheSample },
+        Case { "the sample and more", sample, sample + "x", sample + "x", sample + "x",
+            Kept::NotTheSample },
+        Case { "large sample", large, large, large, std::nullopt, Kept::Nothing },
         Case { "changed past the first read", large, changedAt(large, 70000),
-            changedAt(large, 70000), changedAt(large, 70000) },
-        Case { "a folder", sample, "<folder>", "<folder>", "<folder>" },
-        Case { "no sample", std::nullopt, "own", "own", "own" },
-        Case { "neither", std::nullopt, std::nullopt, std::nullopt, std::nullopt }),
+            changedAt(large, 70000), changedAt(large, 70000), Kept::NotTheSample },
+        Case { "a folder", sample, "<folder>", "<folder>", "<folder>", Kept::NotCompared },
+        Case { "no sample", std::nullopt, "own", "own", "own", Kept::NotCompared },
+        Case { "neither", std::nullopt, std::nullopt, std::nullopt, std::nullopt, Kept::Nothing }),
     [](const testing::TestParamInfo<Case>& param) {
     std::string name;
     for (const char* c = param.param.what; *c; ++c)
@@ -142,9 +150,11 @@ TEST(SampleCatalogueHeld, ACatalogueAnotherProgramWritesStays)
     const HANDLE writer = CreateFileW(folder.file(L"lista.dat").c_str(), GENERIC_WRITE, 0, nullptr,
         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(writer, INVALID_HANDLE_VALUE);
-    samplecatalogue::removeIfSample(folder.path());
+    const samplecatalogue::Kept kept = samplecatalogue::removeIfSample(folder.path());
     CloseHandle(writer);
     EXPECT_EQ(folder.read(L"lista.dat"), sample);
+    EXPECT_EQ(kept.reason, Kept::NotCompared);
+    EXPECT_EQ(kept.error, ERROR_SHARING_VIOLATION);
 }
 
 }

@@ -15,11 +15,22 @@ bool exists(const std::wstring& folder);
 // not, is never touched. Returns 0 or the Windows error code of the copy.
 unsigned long place(const std::wstring& folder);
 
+// What removeIfSample left in place, and why.
+struct Kept
+{
+    enum Reason { Nothing, NotTheSample, NotCompared, NotDeleted } reason;
+    unsigned long error; // the Windows error code for NotCompared and NotDeleted, 0 otherwise
+};
+
 // Deletes lista.dat while it is byte for byte the sample. A catalogue that cannot be read or
 // deleted (held open, say) stays: keeping it is always safe.
-void removeIfSample(const std::wstring& folder);
+Kept removeIfSample(const std::wstring& folder);
 
-// Whether two files have the same bytes; false when either cannot be read.
-bool sameBytes(const std::wstring& first, const std::wstring& second);
+// Sets same to whether two files have the same bytes; returns 0, or the Windows error code of
+// reading either (then same is false).
+unsigned long sameBytes(const std::wstring& first, const std::wstring& second, bool& same);
+
+// The catalogue's path in the folder.
+std::wstring catalogue(const std::wstring& folder);
 
 }
