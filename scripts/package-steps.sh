@@ -136,6 +136,25 @@ fail_upgrade() {
     use_program
 }
 
+# refused_step STEP: a catalogue kept aside by a step that never finished may be the user's only
+# copy. A reinstall, which would put the catalogue aside there too, stops and says so; both stay
+# as they were, and once the user has moved the one aside away the package is as it was.
+refused_step() {
+    local left=$work/left-aside.dat
+    printf '[07/2026]Utilitare\tRamas deoparte\tDintr-un pas neterminat\t;\r\n' >"$left"
+    mkdir -p "$aside"
+    cp "$left" "$aside/lista.dat"
+    if apt_get install --reinstall "$deb"; then
+        fail "$1 did not stop"
+    fi
+    grep -q "$aside/lista.dat is a catalogue kept aside" "$work/dpkg.log" \
+        || { cat "$work/dpkg.log"; fail "$1 failed, but not on the catalogue kept aside"; }
+    cmp -s "$left" "$aside/lista.dat" || fail "$1 changed the catalogue kept aside"
+    rm -r "$aside"
+    check "$1" "$version" "$sample"
+    use_program
+}
+
 # Boxes are captioned "Error" (no catalogue) or with the application title "remote".
 box() { xdotool search --name '^(Error|remote)$' 2>/dev/null | head -n 1; }
 # dismiss CAPTION WHY: waits for the box captioned CAPTION, presses Enter in it, and waits for it
@@ -232,6 +251,8 @@ for row in "sample no no" "own yes yes" "link yes no" "folder no yes"; do
     install_step "the downgrade to an earlier version" "$here/earlier.deb" 0.99.3.0 "$earlier_sample"
     install_step "the upgrade" "$deb" "$version" "$sample"
     install_step "the reinstall" "$deb" "$version" "$sample"
+    # An unchanged sample is taken away, never put aside.
+    [[ $mine == sample ]] || refused_step "the reinstall over a catalogue left aside"
     fail_upgrade "the failed upgrade" "$version" "$sample"
     install_step "the downgrade to the earlier layout" "$here/old.deb" 0.99.3.0 "$earlier_sample"
     fail_upgrade "the failed upgrade from the earlier layout" 0.99.3.0 "$earlier_sample"
