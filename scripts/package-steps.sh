@@ -147,7 +147,7 @@ refused_step() {
     if apt_get install --reinstall "$deb"; then
         fail "$1 did not stop"
     fi
-    grep -q "$aside/lista.dat is a catalogue kept aside" "$work/dpkg.log" \
+    grep -q "$aside/lista.dat holds a catalogue kept aside" "$work/dpkg.log" \
         || { cat "$work/dpkg.log"; fail "$1 failed, but not on the catalogue kept aside"; }
     cmp -s "$left" "$aside/lista.dat" || fail "$1 changed the catalogue kept aside"
     rm -r "$aside"

@@ -2,8 +2,8 @@
 # be the user's only copy, so it is never overwritten: the step stops and says what to do.
 put_aside() {
     if exists "$aside"; then
-        echo "korvex-remote: $aside is a catalogue kept aside by an earlier step that did not" \
-            "finish; move it back to $catalogue (or elsewhere) and try again" >&2
+        echo "korvex-remote: $aside holds a catalogue kept aside by an earlier step that did" \
+            "not finish (it may be yours); move it elsewhere and try again" >&2
         exit 1
     fi
     mkdir -p "$aside_folder"
