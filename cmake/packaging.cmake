@@ -62,14 +62,29 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
 # No qt6-wayland: the program asks for X first, so a Wayland session runs the window through
 # XWayland, framed by the desktop, which keeps its fixed size.
-set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
-    ${linux_files}/preinst ${linux_files}/postinst ${linux_files}/prerm ${linux_files}/postrm)
+# The maintainer scripts share the catalogue's paths (@CATALOGUE@) and the functions that put it
+# aside (@PUT_ASIDE@) and back (@PUT_BACK@).
+foreach(part catalogue put-aside put-back)
+    string(TOUPPER ${part} name)
+    string(REPLACE - _ name ${name})
+    file(READ ${linux_files}/${part}.sh ${name})
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${linux_files}/${part}.sh)
+endforeach()
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA)
+foreach(script preinst postinst prerm postrm)
+    configure_file(${linux_files}/${script} ${staged}/${script} @ONLY)
+    list(APPEND CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${staged}/${script})
+endforeach()
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The program's folder is an absolute path, so the package is staged under DESTDIR (never on
 # the build host itself), with the rest under /usr whatever the build's own prefix.
 set(CPACK_SET_DESTDIR ON)
 set(CPACK_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+# CPack installs after building the preinstall target, which by default builds everything: with
+# testing on, every test and benchmark. The package needs only the program and its files
+# (scripts/package.sh builds them), so installing builds nothing more.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 

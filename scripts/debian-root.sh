@@ -1,9 +1,10 @@
 # shellcheck shell=bash
-# Sourced by the scripts that try the package on another Debian release (as root): a small root
-# of that release made with debootstrap in the build folder, never in the system.
+# Sourced by the scripts that try the package on a Debian release (as root): a small root of that
+# release made with debootstrap in the build folder, so that the package is installed and removed
+# there and never in the system, whichever release that runs.
 #
-#   debian_root SUITE TOOLS   sets $root to a fresh root of SUITE (trixie, ...) with the packages
-#                             TOOLS (comma-separated) installed, in build/root-SUITE/
+#   debian_root SUITE TOOLS   sets $root to a fresh root of SUITE (bookworm, trixie, ...) with
+#                             the packages TOOLS (comma-separated) installed, in build/root-SUITE/
 #   in_root COMMAND...        runs COMMAND inside $root, with /proc, /dev and the download cache
 #                             mounted
 #   install_in_root PACKAGE...  installs with apt-get the packages, files (copied into $root) or

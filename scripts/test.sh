@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds, and runs every test: the Linux build once plainly and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the format check, the Windows builds with
-# their tests and installers under Wine, and the Debian package installed and removed, here and
-# on Debian 13 (also under Wayland).
+# their tests and installers under Wine, and the Debian package installed and removed in roots of
+# Debian 12 and Debian 13 of their own (also under Wayland).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,0 +1,289 @@
+#!/usr/bin/env bash
+# Runs inside the Debian 12 root that scripts/test-package.sh makes (as root), from the folder
+# where that script put the packages: uses the package as users do, with the sample catalogue and
+# a machine without the maker's registry key, and with a catalogue of the user's own and a key
+# that another product shares: installs it, goes to earlier versions and back (also to one with
+# the released maintainer scripts and to one of the layout that shipped lista.dat), reinstalls,
+# fails an upgrade, removes, installs again and purges, and after each step starts the installed
+# program from its link in a real X server (Xvfb) and uses it. After each step the catalogue must
+# be the one the user had (or the installed version's sample), a lista.dat.kept of the user's
+# untouched, the other product's data too, and after the purge nothing of ours may be left.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+package=korvex-remote
+program=/usr/bin/korvex-remote
+folder=/opt/korvex-remote/
+catalogue=${folder}lista.dat
+aside=/var/lib/korvex-remote
+registry=/var/lib/registry
+key=$registry/HKEY_LOCAL_MACHINE/Software/Pellandor
+deb=$here/korvex-remote.deb
+version=$(dpkg-deb -f "$deb" Version)
+sample=$here/sample.dat
+earlier_sample=$here/earlier-sample.dat
+held=/usr/share/korvex-remote-holder/held
+
+# shellcheck source=scripts/xvfb.sh
+source "$here/xvfb.sh"
+start_xvfb 1024x768x24
+
+# A catalogue of the user's own in place of the sample, and a file of theirs that happens to be
+# named lista.dat.kept.
+own=$work/own.dat
+printf '[05/2026]Utilitare\tEditorul casei\tEditorul de texte al biroului\t;\r\n' >"$own"
+users_kept=$work/users-kept.dat
+printf '[06/2026]Jocuri\tSahul casei\tCopia de rezerva a utilizatorului\t;\r\n' >"$users_kept"
+
+# Another product's value and key under the maker's key, as files holding their zero byte.
+other_value="$key/Shared Setting"
+other_key=$key/OtherProduct
+share_key() {
+    mkdir -p "$other_key"
+    printf 'keep me\0' >"$other_value"
+    printf 'ABCD-1234\0' >"$other_key/Licence"
+}
+# Takes away what share_key made, and the registry folders it leaves empty.
+unshare_key() {
+    rm -f "$other_value" "$other_key/Licence"
+    local folder
+    for folder in "$other_key" "$key" "$registry/HKEY_LOCAL_MACHINE/Software" \
+        "$registry/HKEY_LOCAL_MACHINE" "$registry"; do
+        rmdir "$folder" 2>/dev/null || break
+    done
+}
+others_intact() {
+    [[ "$(tr -d '\0' <"$other_value" 2>/dev/null)" == 'keep me' ]] \
+        || fail "$1 changed or removed the other product's value $other_value"
+    [[ "$(tr -d '\0' <"$other_key/Licence" 2>/dev/null)" == ABCD-1234 ]] \
+        || fail "$1 changed or removed the other product's key $other_key"
+}
+
+# What stands at PATH, as the user would tell it apart: nothing, a file and its bytes, a link, its
+# target and the target's bytes, or a folder (the same one: its inode) and what it holds.
+state_of() {
+    if [[ -L $1 ]]; then
+        echo "link to $(readlink "$1"), holding $(md5sum <"$1" | cut -d ' ' -f 1)"
+    elif [[ -d $1 ]]; then
+        echo "folder $(stat -c %i "$1") holding $(cd "$1" && find . -type f -exec md5sum {} + | sort)"
+    elif [[ -f $1 ]]; then
+        echo "file holding $(md5sum <"$1" | cut -d ' ' -f 1)"
+    elif [[ -e $1 ]]; then
+        stat -c %F "$1"
+    else
+        echo none
+    fi
+}
+
+# check STEP VERSION SAMPLE: after STEP the package is installed in VERSION (or not at all for
+# "none"); the catalogue is as the user left it, or for the sample row the file SAMPLE (or nothing
+# for "none"); the user's lista.dat.kept, if they made one, is as they made it; nothing was left
+# aside; and another product's data, if there was any, is untouched.
+check() {
+    local status expected actual
+    status=$(dpkg-query -W -f='${Status} ${Version}' "$package" 2>/dev/null || true)
+    case $2 in
+    none) [[ ! $status =~ ' installed ' ]] || fail "after $1 the package is still installed: $status" ;;
+    *) [[ $status == "install ok installed $2" ]] || fail "after $1 the package is '$status', not $2" ;;
+    esac
+    if [[ $mine == sample ]]; then
+        expected=none
+        [[ $3 == none ]] || expected=$(state_of "$3")
+    else
+        expected=$mine_state
+    fi
+    actual=$(state_of "$catalogue")
+    [[ "$actual" == "$expected" ]] \
+        || fail "after $1 the catalogue $catalogue is a $actual instead of a $expected"
+    actual=$(state_of "$catalogue.kept")
+    [[ "$actual" == "$kept_state" ]] \
+        || fail "after $1 $catalogue.kept is a $actual instead of a $kept_state"
+    [[ ! -e $aside && ! -L $aside ]] || fail "$1 left $aside: $(ls -la "$aside")"
+    [[ $shared == no ]] || others_intact "$1"
+}
+
+# Every step through apt; its output goes to $work/dpkg.log.
+apt_get() {
+    DEBIAN_FRONTEND=noninteractive apt-get -y --no-install-recommends "$@" >"$work/dpkg.log" 2>&1
+}
+# step STEP ARGUMENTS...: apt-get ARGUMENTS..., which must succeed.
+step() {
+    local name=$1
+    shift
+    apt_get "$@" || { cat "$work/dpkg.log"; fail "$name failed"; }
+}
+
+# install_step STEP DEB VERSION SAMPLE: installs DEB, whichever version is installed, and checks
+# what it leaves; the installed program then runs with that catalogue.
+install_step() {
+    step "$1" install --reinstall --allow-downgrades "$2"
+    check "$1" "$3" "$4"
+    use_program
+}
+
+# fail_upgrade STEP VERSION SAMPLE: the upgrade to the later version stops during its unpack, on the
+# file the holder holds; afterwards VERSION is installed as it was and runs with the catalogue.
+fail_upgrade() {
+    step "installing the holder" install "$here/holder.deb"
+    if apt_get install "$here/failing.deb"; then
+        fail "$1 did not fail"
+    fi
+    grep -q "trying to overwrite '$held'" "$work/dpkg.log" \
+        || { cat "$work/dpkg.log"; fail "$1 failed, but not during its unpack"; }
+    step "purging the holder" purge korvex-remote-holder
+    check "$1" "$2" "$3"
+    use_program
+}
+
+# refused_step STEP: a catalogue kept aside by a step that never finished may be the user's only
+# copy. A reinstall, which would put the catalogue aside there too, stops and says so; both stay
+# as they were, and once the user has moved the one aside away the package is as it was.
+refused_step() {
+    local left=$work/left-aside.dat
+    printf '[07/2026]Utilitare\tRamas deoparte\tDintr-un pas neterminat\t;\r\n' >"$left"
+    mkdir -p "$aside"
+    cp "$left" "$aside/lista.dat"
+    if apt_get install --reinstall "$deb"; then
+        fail "$1 did not stop"
+    fi
+    grep -q "$aside/lista.dat holds a catalogue kept aside" "$work/dpkg.log" \
+        || { cat "$work/dpkg.log"; fail "$1 failed, but not on the catalogue kept aside"; }
+    cmp -s "$left" "$aside/lista.dat" || fail "$1 changed the catalogue kept aside"
+    rm -r "$aside"
+    check "$1" "$version" "$sample"
+    use_program
+}
+
+# Boxes are captioned "Error" (no catalogue) or with the application title "remote".
+box() { xdotool search --name '^(Error|remote)$' 2>/dev/null | head -n 1; }
+# dismiss CAPTION WHY: waits for the box captioned CAPTION, presses Enter in it, and waits for it
+# to close.
+dismiss() {
+    local found
+    found=$(timeout 10 xdotool search --sync --name "^$1\$" | head -n 1) || fail "no box $2"
+    xdotool windowfocus --sync "$found" key Return
+    for _ in $(seq 50); do [[ -z "$(box)" ]] && break; sleep 0.1; done
+}
+
+# Starts the installed program from its link and searches a name the catalogue holds and one it
+# does not (with a folder in the catalogue's place, the missing catalogue's message comes instead),
+# closes the window, and checks the install path it recorded.
+use_program() {
+    rm -f "$key/Install Path"
+    (cd / && exec "$program") >"$work/app.log" 2>&1 &
+    app=$!
+    local window value
+    window=$(timeout 20 xdotool search --sync --name '^KORVEX Remote$' | head -n 1) \
+        || fail "no window titled 'KORVEX Remote' appeared: $(cat "$work/app.log")"
+    xdotool windowfocus --sync "$window"
+    xdotool type --delay 20 edit
+    xdotool key Return
+    if [[ $mine == folder ]]; then
+        dismiss Error "'Error' for the missing catalogue with a folder in its place"
+    else
+        sleep 1
+        [[ -z "$(box)" ]] || fail "a search for a name in the catalogue raised a message box"
+        xdotool key ctrl+a
+        xdotool type --delay 20 qqzzx
+        xdotool key Return
+        dismiss remote "'not found', captioned with the application title, after a search for qqzzx"
+    fi
+    xdotool windowfocus --sync "$window" key alt+i
+    expect_clean_exit Alt+I
+    value=$(tr -d '\0' <"$key/Install Path" 2>/dev/null) || fail "no value 'Install Path' in $key"
+    [[ "$value" == "$folder" ]] || fail "'Install Path' holds '$value' instead of '$folder'"
+    [[ "$(tail -c 1 "$key/Install Path" | od -An -tx1 | tr -d ' ')" == 00 ]] \
+        || fail "'Install Path' is not zero-terminated"
+}
+
+# Takes away what the row before left: our package and whatever the user kept in its folder.
+clean_root() {
+    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q installed; then
+        step "purging $package" purge "$package"
+    fi
+    rm -rf "$catalogue" "$catalogue.kept"
+    rmdir "$folder" 2>/dev/null || true
+}
+
+# A file equal to this version's sample, for the row whose catalogue is a link to it.
+linked=$work/linked-catalogue.dat
+cp "$sample" "$linked"
+
+# One run per row: what stands in the catalogue's place before the package is first installed
+# (nothing, so that the package puts its sample there; a catalogue of the user's own; a link to a
+# file equal to the sample; a folder), whether the maker's key is there already, shared with
+# another product, and whether the user makes a file lista.dat.kept of their own beside the
+# catalogue (while the released version is installed).
+# Each run goes through every step dpkg takes with the catalogue, between this version, an
+# earlier one of this layout, one with the released scripts and one of the earlier layout.
+for row in "sample no no" "own yes yes" "link yes no" "folder no yes"; do
+    read -r mine shared kept <<<"$row"
+    echo "== catalogue: $mine, maker's key shared: $shared, the user's lista.dat.kept: $kept"
+
+    clean_root
+    unshare_key
+    if [[ $shared == yes ]]; then
+        share_key
+    elif [[ -e $key ]]; then
+        fail "$key is there already; this test needs a root without the maker's key"
+    fi
+    case $mine in
+    own) mkdir -p "$folder" && cp "$own" "$catalogue" ;;
+    link) mkdir -p "$folder" && ln -s "$linked" "$catalogue" ;;
+    folder) mkdir -p "$catalogue" && echo 'not a catalogue' >"$catalogue/note.txt" ;;
+    esac
+    mine_state=$(state_of "$catalogue")
+    kept_state=none
+    # Everything the package and its scripts may create that is not there yet; after the purge
+    # none of it may be left.
+    new=()
+    while read -r path; do
+        [[ -e "$path" || -L "$path" ]] || new+=("$path")
+    done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^/\?$'
+        printf '%s\n' "$catalogue" "$aside" "$registry" "$registry/HKEY_LOCAL_MACHINE" \
+            "$registry/HKEY_LOCAL_MACHINE/Software" "$key" "$key/Install Path")
+
+    install_step "the fresh install" "$deb" "$version" "$sample"
+    [[ -d "$key" ]] || fail "the install did not create the key folder $key"
+    [[ "$(readlink "$program")" == "${folder}remote" ]] \
+        || fail "$program does not lead to ${folder}remote"
+    install_step "the downgrade to an earlier version" "$here/earlier.deb" 0.99.3.0 "$earlier_sample"
+    install_step "the upgrade" "$deb" "$version" "$sample"
+    install_step "the reinstall" "$deb" "$version" "$sample"
+    # An unchanged sample is taken away, never put aside.
+    [[ $mine == sample ]] || refused_step "the reinstall over a catalogue left aside"
+    fail_upgrade "the failed upgrade" "$version" "$sample"
+    install_step "the downgrade to the earlier layout" "$here/old.deb" 0.99.3.0 "$earlier_sample"
+    fail_upgrade "the failed upgrade from the earlier layout" 0.99.3.0 "$earlier_sample"
+    install_step "the upgrade from the earlier layout" "$deb" "$version" "$sample"
+    install_step "the downgrade to the released scripts" "$here/release.deb" 0.99.3.0 "$earlier_sample"
+    fail_upgrade "the failed upgrade from the released scripts" 0.99.3.0 "$earlier_sample"
+    # The released postinst takes any lista.dat.kept for its own, also when a failed upgrade is
+    # undone; from here on only this version's scripts run.
+    if [[ $kept == yes ]]; then
+        cp "$users_kept" "$catalogue.kept"
+        kept_state=$(state_of "$catalogue.kept")
+    fi
+    install_step "the upgrade from the released scripts" "$deb" "$version" "$sample"
+    install_step "the reinstall over the user's lista.dat.kept" "$deb" "$version" "$sample"
+
+    step "the removal" remove "$package"
+    check "the removal" none none
+    install_step "the install after the removal" "$deb" "$version" "$sample"
+    step "the purge" purge "$package"
+    [[ $mine == folder ]] || mine_state=none
+    check "the purge" none none
+    # The user's own file is theirs to remove, and with it the folder that the purge left for it.
+    if [[ $kept == yes ]]; then
+        rm "$catalogue.kept"
+        [[ $mine == folder ]] || rmdir "$folder"
+    fi
+    for path in "${new[@]}"; do
+        [[ -e "$path" || -L "$path" ]] && fail "$path is left after the purge"
+    done
+done
+
+clean_root
+unshare_key
+echo "package steps passed on Debian 12"
