@@ -10,7 +10,7 @@ packages=(
     xvfb xdotool x11-utils x11-xkb-utils xauth fonts-liberation2
     librsvg2-bin dbus-daemon at-spi2-core lintian desktop-file-utils appstream devscripts
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
-    wine wine64 msitools wixl python3 python3-olefile osslsigncode zip unzip diffoscope
+    wine wine64 msitools wixl python3 python3-olefile osslsigncode zip unzip diffoscope-minimal
     debootstrap
 )
 
@@ -21,5 +21,6 @@ done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
+        --no-install-recommends "${missing[@]}"
 fi
