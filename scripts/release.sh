@@ -41,8 +41,9 @@ rm -rf "$release" "$stage"
 
 bash scripts/install-deps.sh
 
-# The Debian package. Its program is built here first, with this script's number of jobs.
-cmake --preset default >/dev/null
+# The Debian package. Its program is built here first, with this script's number of jobs, and
+# CPack installs without building the rest of the tree (its tests and benchmarks) first.
+cmake --preset default -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build --preset default -j"$jobs" --target remote
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' build/CMakeCache.txt)
 deb=$(bash scripts/package.sh | tail -n 1)

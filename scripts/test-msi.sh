@@ -16,6 +16,8 @@ export WINE32=${WINE32:-$root/$x86/wine32}
 phases_of=test-msi
 # shellcheck source=scripts/phases.sh
 source scripts/phases.sh
+# shellcheck source=scripts/installer-helpers.sh
+source scripts/installer-helpers.sh
 
 for preset in windows-x86 windows-x64; do
     [[ -f build-$preset/CMakeCache.txt ]] || cmake --preset "$preset"
@@ -94,19 +96,6 @@ phase_done "checking and making the packages"
 
 # --- the table ---------------------------------------------------------------------------------
 
-# Wine takes / for the start of an option: packages are named by their Z: paths.
-windows_path() {
-    local path=$1
-    echo "Z:${path//\//\\}"
-}
-
-# msiexec /i|/x PACKAGE [PROPERTY=VALUE...], without any user interface.
-msiexec() {
-    local action=$1 package=$2
-    shift 2
-    "$wine" "$prefix" msiexec "$action" "$(windows_path "$package")" /qn "$@"
-}
-
 # value_of KEY NAME: the string value NAME of KEY, or nothing. Read from an export, which is
 # UTF-16, as reg query prints in the console's code page, which has no room for every letter of a
 # folder's name.
@@ -123,14 +112,6 @@ install_path() {
 
 key_exists() {
     "$wine" "$prefix" reg query "$1" >/dev/null 2>&1
-}
-
-# How many products of ours Windows Installer has registered, 64-bit and 32-bit ones.
-products() {
-    local view
-    for view in 'HKLM\Software' 'HKLM\Software\Wow6432Node'; do
-        "$wine" "$prefix" reg query "$view\Microsoft\Windows\CurrentVersion\Uninstall" /s 2>/dev/null
-    done | tr -d '\r' | grep -c 'DisplayName *REG_SZ *KORVEX Remote$' || true
 }
 
 maker_x64='HKLM\Software\Pellandor'
