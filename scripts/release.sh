@@ -17,6 +17,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export LC_ALL=C
+# The modes of what it writes are its own, not the maker's: CPack puts the package's parts into
+# the .deb with the modes they were written with.
+umask 022
 
 fail() {
     echo "release.sh: $*" >&2
@@ -25,6 +28,12 @@ fail() {
 
 [[ -z $(git status --porcelain) ]] \
     || fail "the checkout has changes: a release is made from a commit, so commit or stash them"
+# CPack counts the file a link leads to in the package's Installed-Size, and the link in bin
+# leads to the program's absolute path: on a machine with the package installed, the host's own
+# program would be counted.
+[[ ! -e /opt/korvex-remote/remote ]] \
+    || fail "korvex-remote is installed here, and CPack would count its program in the new" \
+        "package's size: remove it first (apt-get remove korvex-remote)"
 if [[ -n ${SIGN_PKCS12:-} || -n ${SIGN_PASSWORD_FILE:-} ]]; then
     [[ -r ${SIGN_PKCS12:-} && -r ${SIGN_PASSWORD_FILE:-} ]] \
         || fail "signing needs both SIGN_PKCS12 and SIGN_PASSWORD_FILE, as files it can read"
@@ -70,6 +79,10 @@ for arch in x86 x64; do
     files=$stage/$name
     mkdir -p "$files"
     cp "$build/bin/remote.exe" "$build/packaging/windows/actions/catalogueactions.dll" "$files/"
+    # Shipped without the debugging information, which the build keeps; strip dates the
+    # headers SOURCE_DATE_EPOCH.
+    triple=$([[ $arch == x64 ]] && echo x86_64 || echo i686)-w64-mingw32
+    "$triple-strip" "$files/remote.exe" "$files/catalogueactions.dll"
     cp data/lista.dat winshell/remote.ico "$files/"
     sed -e "s/@VERSION@/$version/" -e "s/@ARCH@/$arch/" -e 's/$/\r/' \
         packaging/windows/portable.txt >"$files/README.txt"

@@ -53,7 +53,8 @@ korvex-remote_${version}_amd64.deb"
     || fail "the release holds $(ls "$first" | tr '\n' ' ')"
 (cd "$first" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
 grep -q 'UNSIGNED' "$tests/a.log" || fail "the unsigned release does not say so"
-for file in $(ls "$first"); do
+# SHA256SUMS last: any difference shows first in the file it is in.
+for file in $(ls "$first" | grep -vx SHA256SUMS) SHA256SUMS; do
     cmp "$first/$file" "$second/$file" >&2 || {
         timeout 600 diffoscope --text - "$first/$file" "$second/$file" | head -n 200 >&2 || true
         fail "$file differs between the two clones"
@@ -122,15 +123,25 @@ for arch in x86 x64; do
 done
 phase_done "installing and removing"
 
-# search_finds TEXT: types TEXT into the program's search field and presses Enter; true unless
-# the program answers that it found nothing (a box titled "remote"; one titled "Error" says
-# the catalogue is missing).
+# box_up TITLE: a box with that title is shown (the program also has a hidden 1x1 window named
+# "remote").
+box_up() {
+    local window
+    for window in $(xdotool search --onlyvisible --name "^$1\$"); do
+        [[ $(xdotool getwindowgeometry "$window") == *"Geometry: 1x1"* ]] || return 0
+    done
+    return 1
+}
+
+# search_finds TEXT: types TEXT into the program's search field and presses Enter; false when
+# the program says it found nothing (a box titled "remote", which Enter closes). A box titled
+# "Error" says the catalogue is missing.
 search_finds() {
     xdotool type --delay 20 "$1"
     xdotool key Return
     for _ in $(seq 30); do
-        xdotool search --name '^Error$' >/dev/null && fail "the portable program found no catalogue"
-        if xdotool search --name '^remote$' >/dev/null; then
+        ! box_up Error || fail "the portable program found no catalogue beside it"
+        if box_up remote; then
             xdotool key Return
             return 1
         fi
@@ -138,25 +149,26 @@ search_finds() {
     done
 }
 
+# Each zip unpacked into the Wine user's own folder (its Documents is a link out of the prefix),
+# the program started from there, a name of the sample searched, then one that is not in it.
 user=$(whoami)
 for arch in x86 x64; do
     name=KORVEX-Remote-$version-$arch
     unzip -q "$first/$name.zip" -d "$drive_c/users/$user"
-    [[ ! -L $drive_c/users/$user ]] || fail "the Wine user's folder is a link out of the prefix"
     "$wine" "$prefix" "C:\\users\\$user\\$name\\remote.exe" &
     app=$!
     for _ in $(seq 300); do
-        xdotool search --name '^KORVEX Remote$' >/dev/null && break
+        xdotool search --onlyvisible --name '^KORVEX Remote$' >/dev/null && break
         sleep 0.2
     done
-    window=$(xdotool search --name '^KORVEX Remote$' | head -n 1)
+    window=$(xdotool search --onlyvisible --name '^KORVEX Remote$' | head -n 1)
     [[ -n $window ]] || fail "the portable $arch program shows no window"
     xdotool windowfocus --sync "$window"
     search_finds ChessStar || fail "the portable $arch program did not find ChessStar in its sample"
-    xdotool key ctrl+a BackSpace
+    xdotool key --repeat 9 BackSpace
     ! search_finds 'not a program name' || fail "the portable $arch program found what is not there"
     "$wine" "$prefix" taskkill /im remote.exe >/dev/null 2>&1 || true
-    wait "$app" || fail "the portable $arch program did not end cleanly"
+    wait "$app" || fail "the portable $arch program did not end with exit code 0"
     app=
 done
 phase_done "the portable programs"
