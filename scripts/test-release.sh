@@ -91,10 +91,18 @@ for arch in x86 x64; do
         osslsigncode verify -CAfile "$keys/certificate.pem" -in "$file" >"$tests/verify.log" 2>&1 \
             || fail "the signature of $file does not verify: $(cat "$tests/verify.log")"
     done
-    # Signing adds the signature and nothing else.
+    # Signing adds the signature and nothing else: without it the program is the unsigned one,
+    # padded to 8 bytes as Authenticode has it, but for the header's checksum.
+    plain=$signed/$arch/remote-plain.exe
+    unsigned_again=$signed/$arch/remote-unsigned-again.exe
+    unzip -p "$unsigned/$name.zip" "$name/remote.exe" >"$plain"
     osslsigncode remove-signature -in "$signed/$arch/zip/$name/remote.exe" \
-        -out "$signed/$arch/remote-unsigned.exe" >/dev/null
-    unzip -p "$unsigned/$name.zip" "$name/remote.exe" | cmp - "$signed/$arch/remote-unsigned.exe" \
+        -out "$unsigned_again" >/dev/null
+    size=$(stat -c %s "$plain")
+    checksum_at=$(($(od -An -tu4 -j 60 -N 4 "$plain") + 88))
+    changed=$(cmp -l "$plain" <(head -c "$size" "$unsigned_again") \
+        | awk -v at="$checksum_at" '$1 <= at || $1 > at + 4' || true)
+    [[ -z $changed && -z $(tail -c +$((size + 1)) "$unsigned_again" | tr -d '\0') ]] \
         || fail "the signed $arch remote.exe is more than the unsigned one and a signature"
 done
 phase_done "signing and verifying"
@@ -103,7 +111,7 @@ phase_done "signing and verifying"
 
 # shellcheck source=scripts/xvfb.sh
 source scripts/xvfb.sh
-trap 'cleanup; WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
+trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true; cleanup' EXIT
 start_xvfb 1024x768x24
 "$wine" "$prefix"
 drive_c=$prefix/drive_c
@@ -172,5 +180,8 @@ for arch in x86 x64; do
     app=
 done
 phase_done "the portable programs"
+# The prefix is most of the space the test takes.
+WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+rm -rf "$prefix"
 
 echo "test-release: passed in $((SECONDS - start)) s"
