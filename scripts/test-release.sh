@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The release (scripts/release.sh) made twice, from two clones of this commit in different
-# folders, one after the other and under different umasks: every file must be the same, byte for
-# byte. Then the first made again, signed with a throwaway certificate: every signature verifies
+# folders, one after the other, under different umasks and time zones: every file must be the
+# same, byte for byte. Then the first made again, signed with a throwaway certificate: every signature verifies
 # against it, and in a fresh Wine prefix the signed installers install and remove (each
 # architecture once) and the portable zips, unpacked into the Wine user's own folder, start from
 # there and search their sample. Only committed changes are tested: the clones take the commit.
@@ -38,7 +38,7 @@ release() {
 
 release a 022
 phase_done "the first release"
-release second-clone 002
+release second-clone 002 TZ=Pacific/Auckland
 phase_done "the second release"
 
 # --- the same bytes ----------------------------------------------------------------------------
