@@ -53,6 +53,14 @@ korvex-remote_${version}_amd64.deb"
     || fail "the release holds $(ls "$first" | tr '\n' ' ')"
 (cd "$first" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
 grep -q 'UNSIGNED' "$tests/a.log" || fail "the unsigned release does not say so"
+for arch in x86 x64; do
+    name=KORVEX-Remote-$version-$arch
+    [[ $(unzip -Z1 "$first/$name.zip" | tr '\n' ' ') == \
+        "$name/README.txt $name/lista.dat $name/remote.exe $name/remote.ico " ]] \
+        || fail "$name.zip holds $(unzip -Z1 "$first/$name.zip" | tr '\n' ' ')"
+    unzip -p "$first/$name.zip" "$name/lista.dat" | cmp -s - data/lista.dat \
+        || fail "the lista.dat in $name.zip is not the sample"
+done
 # SHA256SUMS last: any difference shows first in the file it is in.
 for file in $(ls "$first" | grep -vx SHA256SUMS) SHA256SUMS; do
     cmp "$first/$file" "$second/$file" >&2 || {
