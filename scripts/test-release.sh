@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The release (scripts/release.sh) made twice, from two clones of this commit in different
 # folders, one after the other, under different umasks and time zones: every file must be the
-# same, byte for byte. Then the first made again, signed with a throwaway certificate: every signature verifies
-# against it, and in a fresh Wine prefix the signed installers install and remove (each
-# architecture once) and the portable zips, unpacked into the Wine user's own folder, start from
-# there and search their sample. Only committed changes are tested: the clones take the commit.
+# same, byte for byte. Then the first made again, signed with a throwaway certificate: every
+# signature verifies against it, and in a fresh Wine prefix the signed installers install and
+# remove (each architecture once) and the portable zips, unpacked into the Wine user's own
+# folder, start from there and search their sample. Only committed changes are tested: the
+# clones take the commit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -92,7 +93,8 @@ for arch in x86 x64; do
     name=KORVEX-Remote-$version-$arch
     mkdir -p "$signed/$arch/msi"
     (cd "$signed/$arch/msi" && msiextract "$first/$name.msi" >/dev/null)
-    msiinfo extract "$first/$name.msi" Binary.catalogueactions.dll >"$signed/$arch/catalogueactions.dll"
+    msiinfo extract "$first/$name.msi" Binary.catalogueactions.dll \
+        >"$signed/$arch/catalogueactions.dll"
     unzip -q "$first/$name.zip" -d "$signed/$arch/zip"
     for file in "$first/$name.msi" "$signed/$arch/catalogueactions.dll" \
         "$(find "$signed/$arch/msi" -name remote.exe)" "$signed/$arch/zip/$name/remote.exe"; do

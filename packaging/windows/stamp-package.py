@@ -25,20 +25,18 @@ VT_LPSTR, VT_FILETIME = 30, 64
 UNIX_TO_FILETIME = 116444736000000000
 
 
-def sections(stream):
-    """The offset of each property of the summary's one section, by its id."""
-    (offset,) = struct.unpack_from("<I", stream, 44)
-    _, count = struct.unpack_from("<II", stream, offset)
-    return {
-        pid: offset + where
-        for pid, where in (struct.unpack_from("<II", stream, offset + 8 + 8 * i) for i in range(count))
-    }
+def property_offsets(stream):
+    """Where each property of the summary's one section is in the stream, by its id."""
+    (section,) = struct.unpack_from("<I", stream, 44)
+    _, count = struct.unpack_from("<II", stream, section)
+    entries = (struct.unpack_from("<II", stream, section + 8 + 8 * i) for i in range(count))
+    return {pid: section + offset for pid, offset in entries}
 
 
 def stamp_summary(package, epoch, revision):
     with olefile.OleFileIO(package, write_mode=True) as ole:
         stream = bytearray(ole.openstream(SUMMARY).read())
-        where = sections(stream)
+        where = property_offsets(stream)
         for pid in (CREATED, SAVED):
             kind, = struct.unpack_from("<I", stream, where[pid])
             if kind != VT_FILETIME:
