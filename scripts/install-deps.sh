@@ -11,6 +11,7 @@ packages=(
     librsvg2-bin dbus-daemon at-spi2-core lintian desktop-file-utils appstream devscripts
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
     wine wine64 msitools wixl locales
+    python3 python3-olefile osslsigncode zip unzip diffoscope-minimal
     debootstrap
 )
 
@@ -21,5 +22,6 @@ done
 if ((${#missing[@]})); then
     echo "Installing: ${missing[*]}"
     apt-get update
-    DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=600 install -y \
+        --no-install-recommends "${missing[@]}"
 fi

@@ -20,6 +20,8 @@ export WINE32=${WINE32:-$root/$x86/wine32}
 phases_of=test-msi
 # shellcheck source=scripts/phases.sh
 source scripts/phases.sh
+# shellcheck source=scripts/installer-helpers.sh
+source scripts/installer-helpers.sh
 
 for preset in windows-x86 windows-x64; do
     [[ -f build-$preset/CMakeCache.txt ]] || cmake --preset "$preset"
@@ -32,6 +34,7 @@ version=${version#KORVEX-Remote-}
 
 work=$root/$x64/installer-test
 prefix=$work/prefix
+log=$work/msiexec.log
 drive_c=$prefix/drive_c
 WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 rm -rf "$work"
@@ -142,25 +145,6 @@ phase_done "checking and making the packages"
 
 # --- the table ---------------------------------------------------------------------------------
 
-# Wine takes / for the start of an option: packages are named by their Z: paths.
-windows_path() {
-    local path=$1
-    echo "Z:${path//\//\\}"
-}
-
-# msiexec UI /i|/x PACKAGE|PRODUCT-CODE [PROPERTY=VALUE...] at the UI level qn (none), qr
-# (reduced) or full (as a double-click starts it), with a verbose log in $log. What Wine shows
-# at full UI is the package's own dialogs, of which it has none; an error, though, would wait
-# for a click in a message box, hence the time limit.
-log=$work/msiexec.log
-msiexec() {
-    local level=() action=$2 target=$3
-    [[ $1 == full ]] || level=("/$1")
-    [[ $target == "{"* ]] || target=$(windows_path "$target")
-    shift 3
-    timeout 300 "$wine" "$prefix" msiexec "$action" "$target" "${level[@]}" '/l*v' "$(windows_path "$log")" "$@"
-}
-
 # value_of KEY NAME: the string value NAME of KEY (a number as dword:HEX), or nothing. Read from an
 # export, which is UTF-16, as reg query prints in the console's code page, which has no room for
 # every letter of a folder's name.
@@ -177,23 +161,6 @@ install_path() {
 
 key_exists() {
     "$wine" "$prefix" reg query "$1" >/dev/null 2>&1
-}
-
-# The keys of the products of ours that Windows Installer has registered, 64-bit and 32-bit
-# ones, in Add/Remove Programs; the last part of each is the product code.
-arp_keys() {
-    local view
-    for view in 'HKLM\Software' 'HKLM\Software\Wow6432Node'; do
-        "$wine" "$prefix" reg query "$view\Microsoft\Windows\CurrentVersion\Uninstall" /s 2>/dev/null
-    done | tr -d '\r' | awk '/^HKEY_/ { key = $0 } /DisplayName *REG_SZ *KORVEX Remote$/ { print key }'
-}
-products() {
-    arp_keys | wc -l
-}
-product_code() {
-    local key
-    key=$(arp_keys)
-    echo "${key##*\\}"
 }
 
 maker_x64='HKLM\Software\Pellandor'

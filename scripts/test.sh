@@ -17,3 +17,4 @@ cmake --build --preset default --target format-check
 bash scripts/test-windows.sh
 bash scripts/test-package.sh
 bash scripts/test-trixie.sh
+bash scripts/test-release.sh

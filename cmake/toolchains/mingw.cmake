@@ -17,6 +17,11 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The C and C++ runtimes and winpthread linked in, so the programs need no DLL beyond
 # Windows' own.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# No link time in the headers, which would make each build's files differ: the same sources
+# give the same bytes (the paths of the sources are kept out by the presets' prefix map).
+foreach(kind EXE SHARED MODULE)
+    string(APPEND CMAKE_${kind}_LINKER_FLAGS_INIT " -Wl,--no-insert-timestamp")
+endforeach()
 
 # The tests run under Wine, each build in a prefix of its own.
 set(CMAKE_CROSSCOMPILING_EMULATOR ${REMOTE_WINE} ${CMAKE_BINARY_DIR}/wineprefix)

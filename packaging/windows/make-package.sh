@@ -9,17 +9,20 @@ if (($# != 7)); then
     echo "usage: $0 ARCH VERSION PROGRAM CATALOGUE ICON ACTIONS OUTPUT" >&2
     exit 2
 fi
-source=$(dirname "$(realpath "$0")")/remote.wxs
+here=$(dirname "$(realpath "$0")")
+source=$here/remote.wxs
 output=$(realpath -m "$7")
-# wixl takes its sources relative to where it runs.
-relative() {
-    realpath --relative-to="$(dirname "$output")" "$1"
-}
-program=$(relative "$3")
-catalogue=$(relative "$4")
-icon=$(relative "$5")
-actions=$(relative "$6")
-
+# The same files make the same package, byte for byte: the cabinet takes each file's date, so
+# the files go in dated as the commit (or SOURCE_DATE_EPOCH), under fixed names, in UTC; the
+# codes and the summary's dates are set afterwards (stamp-package.py).
+epoch=${SOURCE_DATE_EPOCH:-$(git -C "$here" log -1 --format=%ct)}
+staged=$(mktemp -d "$output.files.XXXXXX")
+trap 'rm -rf "$staged"' EXIT
+cp "$3" "$staged/remote.exe"
+cp "$4" "$staged/lista.dat"
+cp "$5" "$staged/remote.ico"
+cp "$6" "$staged/catalogueactions.dll"
+touch -d "@$epoch" "$staged"/*
 # The program's component code of each build: the one wixl made from the component's folder and
 # file for the earlier packages, kept for good so that each package finds where either build is
 # installed.
@@ -28,9 +31,10 @@ declare -A program_component=([x64]='{F737D5AD-42F0-54FB-8341-1BA75E33454F}'
 own=${program_component[$1]}
 other=${program_component[$([[ $1 == x64 ]] && echo x86 || echo x64)]}
 
-(cd "$(dirname "$output")" && wixl --arch "$1" -D Arch="$1" -D Version="$2" \
-    -D ProgramFile="$program" -D CatalogueFile="$catalogue" -D IconFile="$icon" \
-    -D ActionsFile="$actions" -D ProgramComponent="$own" -o "$output" "$source")
+(cd "$staged" && TZ=UTC wixl --arch "$1" -D Arch="$1" -D Version="$2" \
+    -D ProgramFile=remote.exe -D CatalogueFile=lista.dat -D IconFile=remote.ico \
+    -D ActionsFile=catalogueactions.dll -D ProgramComponent="$own" \
+    -D ProductCode=00000000-0000-0000-0000-000000000000 -o "$output" "$source")
 
 property() {
     msiinfo export "$output" Property | tr -d '\r' | awk -F '\t' -v name="$1" '$1 == name { print $2 }'
@@ -56,3 +60,5 @@ msibuild "$output" \
     -q "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('AppSearch', 50)" \
     -q "UPDATE Property SET Value = '$(property SecureCustomProperties);INSTALLDIR;OWNFOLDER;OTHERFOLDER' WHERE Property = 'SecureCustomProperties'" \
     -s "$(property ProductName)" "$(property Manufacturer)" "$platform;$(property ProductLanguage)"
+# Debian's Python, which has olefile.
+/usr/bin/python3 "$here/stamp-package.py" "$output" "$epoch"
