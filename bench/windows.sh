@@ -10,9 +10,9 @@ rounds=${1:-30}
 cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 -j2 --target generate_catalogue winwindow_bench wineprefix
 
-source scripts/xvfb.sh
+source scripts/lib/xvfb.sh
 start_xvfb 1024x768x24
-wine=scripts/wine.sh
+wine=scripts/windows/wine.sh
 prefix=build-windows-x64/wineprefix-bench
 trap 'WINEPREFIX=$(realpath -m $prefix) /usr/lib/wine/wineserver64 -k 2>/dev/null || true; cleanup' EXIT
 

@@ -14,7 +14,7 @@ cmake --build --preset windows-x64 --target remote -j2
 
 work=$(mktemp -d)
 prefix=$work/prefix
-wine=scripts/wine.sh
+wine=scripts/windows/wine.sh
 cleanup() {
     WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
     [[ -n ${xserver:-} ]] && kill "$xserver" 2>/dev/null || true

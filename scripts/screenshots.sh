@@ -17,8 +17,8 @@ command -v import >/dev/null || {
 cmake --preset default >/dev/null
 cmake --build --preset default -j"$(nproc)" --target remote
 
-# shellcheck source=scripts/xvfb.sh
-source scripts/xvfb.sh
+# shellcheck source=scripts/lib/xvfb.sh
+source scripts/lib/xvfb.sh
 start_xvfb 1600x1200x24
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY

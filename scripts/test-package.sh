@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package as a user gets it (as root): build it, check it with lintian, hardening-check
 # and the launcher and metainfo validators, then use it as users do in a small Debian 12 root of
-# its own (scripts/debian-root.sh): scripts/package-steps.sh installs, upgrades, downgrades,
+# its own (scripts/debian/debian-root.sh): scripts/debian/package-steps.sh installs, upgrades, downgrades,
 # reinstalls, removes and purges it there between this version and earlier ones, with the sample
 # catalogue or one of the user's own, and starts the installed program each time. The machine
 # itself is left as it was: its dpkg database and /var/lib/registry must be the same afterwards,
@@ -49,7 +49,7 @@ hardening-check --nocfprotection "$work/files${folder}remote" >"$work/hardening"
 desktop-file-validate "$work/files/usr/share/applications/ro.pellandor.KorvexRemote.desktop"
 appstreamcli validate --no-net "$work/files/usr/share/metainfo/ro.pellandor.KorvexRemote.metainfo.xml"
 
-# Other versions of the same package, made from this one, for scripts/package-steps.sh. Earlier
+# Other versions of the same package, made from this one, for scripts/debian/package-steps.sh. Earlier
 # versions with a shorter sample, so that each step shows whether it replaced an unchanged sample
 # and kept everything else:
 # - "earlier": this package's layout and maintainer scripts;
@@ -192,10 +192,10 @@ printf '%s\n' "Package: korvex-remote-holder" "Version: 1" "Architecture: all" \
     "Maintainer: nobody <nobody@pellandor.example>" \
     "Description: holds a file that a later version of korvex-remote brings" >"$tree/DEBIAN/control"
 dpkg-deb -b "$tree" "$steps/holder.deb" >/dev/null
-cp scripts/package-steps.sh scripts/xvfb.sh "$steps/"
+cp scripts/debian/package-steps.sh scripts/lib/xvfb.sh "$steps/"
 
-# shellcheck source=scripts/debian-root.sh
-source scripts/debian-root.sh
+# shellcheck source=scripts/debian/debian-root.sh
+source scripts/debian/debian-root.sh
 # The package's dependencies go into the root with the tools, so that its steps are dpkg's alone.
 depends=$(dpkg-deb -f "$deb" Depends | sed -e 's/ *([^)]*)//g' -e 's/ //g')
 debian_root bookworm "xvfb,xdotool,$depends"

@@ -10,16 +10,16 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 root=$PWD
-wine=$root/scripts/wine.sh
+wine=$root/scripts/windows/wine.sh
 export WINE32=${WINE32:-$root/build-windows-x86/wine32}
 tests=$root/build/release-test
 prefix=$tests/prefix
 log=$tests/msiexec.log
 phases_of=test-release
-# shellcheck source=scripts/phases.sh
-source scripts/phases.sh
-# shellcheck source=scripts/installer-helpers.sh
-source scripts/installer-helpers.sh
+# shellcheck source=scripts/lib/phases.sh
+source scripts/lib/phases.sh
+# shellcheck source=scripts/windows/installer-helpers.sh
+source scripts/windows/installer-helpers.sh
 
 WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 rm -rf "$tests"
@@ -120,8 +120,8 @@ phase_done "signing and verifying"
 
 # --- under Wine ---------------------------------------------------------------------------------
 
-# shellcheck source=scripts/xvfb.sh
-source scripts/xvfb.sh
+# shellcheck source=scripts/lib/xvfb.sh
+source scripts/lib/xvfb.sh
 trap 'WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true; cleanup' EXIT
 start_xvfb 1024x768x24
 "$wine" "$prefix"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The package built here on Debian 13 (as root): in a small Debian 13 root in the build folder
-# (scripts/debian-root.sh), apt-get installs it with its dependencies from Debian 13; the
+# (scripts/debian/debian-root.sh), apt-get installs it with its dependencies from Debian 13; the
 # installed program is used through its window on an X server and on a Wayland compositor
-# (scripts/use-installed.sh), then with qt6-wayland installed on the compositor with and without
+# (scripts/debian/use-installed.sh), then with qt6-wayland installed on the compositor with and without
 # Xwayland, records its install path each time, and after apt-get purge nothing of ours is left.
 # With --screenshot, the Wayland run's picture goes to docs/screenshot-wayland.png.
 set -euo pipefail
@@ -12,8 +12,8 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 started=$SECONDS
 
 deb=$(realpath "$(bash scripts/package.sh | tail -n 1)")
-# shellcheck source=scripts/debian-root.sh
-source scripts/debian-root.sh
+# shellcheck source=scripts/debian/debian-root.sh
+source scripts/debian/debian-root.sh
 debian_root trixie xvfb,xauth,xdotool,x11-utils,x11-apps,weston,xwayland
 echo "== Debian 13 root ready after $((SECONDS - started)) s"
 
@@ -30,7 +30,7 @@ install_in_root "$deb"
 version=$(in_root dpkg-query -W -f='${Version}' libqt6core6t64)
 echo "== installed $(basename "$deb") with Qt $version from Debian 13"
 
-cp scripts/use-installed.sh "$root/tmp/"
+cp scripts/debian/use-installed.sh "$root/tmp/"
 in_root bash /tmp/use-installed.sh x11
 in_root bash /tmp/use-installed.sh wayland ${1:+/tmp/screenshot-wayland.png}
 if [[ ${1:-} == --screenshot ]]; then

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows part of the tests: builds the 32-bit and the 64-bit program, checks what kind of
 # executables they are and that they need no DLL beyond Windows' own, runs both builds' tests
-# under Wine (the 32-bit ones in 32-bit Wine under emulation, see scripts/wine32.sh), and tests
+# under Wine (the 32-bit ones in 32-bit Wine under emulation, see scripts/windows/wine32.sh), and tests
 # the installers in a fresh Wine prefix: install, first start (which records the install path),
 # upgrade, removal.
 set -euo pipefail
@@ -11,12 +11,12 @@ bash scripts/install-deps.sh
 
 jobs=$(nproc)
 root=$PWD
-wine=$root/scripts/wine.sh
+wine=$root/scripts/windows/wine.sh
 x86=build-windows-x86
 x64=build-windows-x64
 phases_of=test-windows
-# shellcheck source=scripts/phases.sh
-source scripts/phases.sh
+# shellcheck source=scripts/lib/phases.sh
+source scripts/lib/phases.sh
 
 for preset in windows-x86 windows-x64; do
     cmake --preset "$preset"
@@ -70,6 +70,6 @@ phase_done "the 32-bit tests under emulated Wine"
 
 # --- the installers ---------------------------------------------------------------------------
 
-bash scripts/test-msi.sh
+bash scripts/windows/test-msi.sh
 
 echo "test-windows: passed in $((SECONDS - start)) s"

@@ -5,8 +5,8 @@
 set -euo pipefail
 test_binary=$1
 
-# shellcheck source=scripts/xvfb.sh
-source "$(dirname "$0")/../../scripts/xvfb.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 start_xvfb 1024x768x24
 unset DBUS_SESSION_BUS_ADDRESS AT_SPI_BUS_ADDRESS
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1

@@ -6,8 +6,8 @@ program=$1
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# shellcheck source=scripts/xvfb.sh
-source "$(dirname "$0")/../../scripts/xvfb.sh"
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 # The keyboard is US international, with dead keys: dead acute then a types a-acute, and AltGr+a
 # types it directly. The server starts with it (its own copy of the layouts, where that one is
 # the default US layout): this Xvfb ignores a layout loaded later, by setxkbmap or xkbcomp.

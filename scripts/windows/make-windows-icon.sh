@@ -3,7 +3,7 @@
 # (title bar and lists 16 and 24, desktop 32 and 48, large views 256). Run it again whenever
 # packaging/icons/korvex-remote.svg changes; it needs librsvg2-bin and imagemagick.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

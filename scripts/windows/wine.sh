@@ -5,7 +5,7 @@
 # CD-ROM drive D: besides the fixed C:, so a program can be tried as started from a CD. Without a
 # program the prefix is only made.
 # Only 64-bit programs start, unless WINE32 names the folder of the 32-bit side of Wine
-# (scripts/wine32.sh DIR, which this script runs when the folder is not made yet): then the
+# (scripts/windows/wine32.sh DIR, which this script runs when the folder is not made yet): then the
 # prefixes this script makes are as on 64-bit Windows, with the 32-bit DLLs too, and 32-bit
 # programs start in 32-bit Wine processes under emulation.
 set -euo pipefail

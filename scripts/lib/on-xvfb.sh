@@ -4,7 +4,7 @@
 # The server picks a free display itself (-displayfd), so runs started at the same moment, by
 # parallel tests or by other users of the machine, cannot take the same one.
 set -euo pipefail
-# shellcheck source=scripts/xvfb.sh
+# shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/xvfb.sh"
 start_xvfb "$1"
 shift

@@ -25,7 +25,7 @@ sample=$here/sample.dat
 earlier_sample=$here/earlier-sample.dat
 held=/usr/share/korvex-remote-holder/held
 
-# shellcheck source=scripts/xvfb.sh
+# shellcheck source=scripts/lib/xvfb.sh
 source "$here/xvfb.sh"
 start_xvfb 1024x768x24
 

@@ -2,7 +2,7 @@
 # Makes the 32-bit side of Wine in a folder, so that 32-bit Windows programs run on a machine
 # whose processor runs no 32-bit code:
 #   wine32.sh DIR
-# then WINE32=DIR scripts/wine.sh PREFIX PROGRAM runs 32-bit programs too.
+# then WINE32=DIR scripts/windows/wine.sh PREFIX PROGRAM runs 32-bit programs too.
 #
 # The 64-bit side stays the system's wine64. The 32-bit Wine process is this Debian release's
 # wine32:i386 and wine32-preloader of exactly the system's Wine version (one Wine server serves

@@ -1,5 +1,5 @@
 # Sourced by the scripts that test the Windows installers under Wine, after they set $wine
-# (scripts/wine.sh), $prefix, the Wine prefix the packages go into, and $log, the file msiexec
+# (scripts/windows/wine.sh), $prefix, the Wine prefix the packages go into, and $log, the file msiexec
 # writes its verbose log to.
 
 # Wine takes / for the start of an option: packages are named by their Z: paths.

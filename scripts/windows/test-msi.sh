@@ -8,20 +8,20 @@
 # elsewhere, checking after each step the folder, the catalogue, the user's copy, the maker's key,
 # the registered products and what Add/Remove Programs shows.
 # scripts/test-windows.sh runs it after the tests of the programs; it runs alone too, and with
-# row numbers (scripts/test-msi.sh 2 3) only those rows of the table.
+# row numbers (scripts/windows/test-msi.sh 2 3) only those rows of the table.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/../.."
 
 root=$PWD
-wine=$root/scripts/wine.sh
+wine=$root/scripts/windows/wine.sh
 x86=build-windows-x86
 x64=build-windows-x64
 export WINE32=${WINE32:-$root/$x86/wine32}
 phases_of=test-msi
-# shellcheck source=scripts/phases.sh
-source scripts/phases.sh
-# shellcheck source=scripts/installer-helpers.sh
-source scripts/installer-helpers.sh
+# shellcheck source=scripts/lib/phases.sh
+source scripts/lib/phases.sh
+# shellcheck source=scripts/windows/installer-helpers.sh
+source scripts/windows/installer-helpers.sh
 
 for preset in windows-x86 windows-x64; do
     [[ -f build-$preset/CMakeCache.txt ]] || cmake --preset "$preset"
