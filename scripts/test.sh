@@ -2,7 +2,8 @@
 # Installs what is needed, builds, and runs every test: the Linux build once plainly and once
 # under AddressSanitizer and UndefinedBehaviorSanitizer, the format check, the Windows builds with
 # their tests and installers under Wine, and the Debian package installed and removed in roots of
-# Debian 12 and Debian 13 of their own (also under Wayland).
+# Debian 12 and Debian 13 of their own (also under Wayland); last the release, made twice from two
+# clones and compared, signed and installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
