@@ -191,8 +191,15 @@ for arch in x86 x64; do
     app=
 done
 phase_done "the portable programs"
-# The prefix is most of the space the test takes.
+# The prefix is most of the space the test takes. Its session ends first, then the watcher that
+# scripts/windows/wine.sh started with it: that asks for the server every 5 s, and each asking
+# writes a note into the prefix, so it is let end (at its first asking after the server is gone)
+# before the prefix goes.
 WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+while pgrep -f "end_when_idle $prefix\$" >/dev/null; do
+    sleep 1
+done
 rm -rf "$prefix"
 
 echo "test-release: passed in $((SECONDS - start)) s"
