@@ -20,8 +20,6 @@ cmake --build --preset default -j"$(nproc)" --target remote
 # shellcheck source=scripts/lib/xvfb.sh
 source scripts/lib/xvfb.sh
 start_xvfb 1600x1200x24
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # Starts the program at the given scale and leaves its window focused in $window.
 start() {
