@@ -54,7 +54,7 @@ appstreamcli validate --no-net "$work/files/usr/share/metainfo/ro.pellandor.Korv
 # and kept everything else:
 # - "earlier": this package's layout and maintainer scripts;
 # - "release": this layout (the sample as lista.dat.sample) with the maintainer scripts the
-#   released package has, below;
+#   released package has (7fbe5b5; the test needs the clone's history);
 # - "old": the layout of the packages before, which shipped the sample as lista.dat and had only
 #   the postinst and postrm below.
 # And a later version whose unpack fails for real: it brings a file that another installed package
@@ -79,74 +79,10 @@ for layout in earlier release old; do
     cp "$steps/earlier-sample.dat" "$tree${folder}lista.dat.sample"
     case $layout in
     release)
-        cat >"$tree/DEBIAN/preinst" <<'EOF'
-#!/bin/sh
-set -e
-
-folder=/opt/korvex-remote
-if [ "$1" = upgrade ]; then
-    if [ -e "$folder/lista.dat.sample" ]; then
-        if cmp -s "$folder/lista.dat" "$folder/lista.dat.sample"; then
-            rm -f "$folder/lista.dat"
-        fi
-    elif [ -e "$folder/lista.dat" ] || [ -L "$folder/lista.dat" ]; then
-        shipped=$(sed -n 's|^\([0-9a-f]*\)  opt/korvex-remote/lista\.dat$|\1|p' \
-            "$(dpkg-query --control-path korvex-remote md5sums)")
-        if [ "$(md5sum <"$folder/lista.dat" 2>/dev/null | cut -d ' ' -f 1)" != "$shipped" ]; then
-            mv "$folder/lista.dat" "$folder/lista.dat.kept"
-        fi
-    fi
-fi
-
-exit 0
-EOF
-        cat >"$tree/DEBIAN/postinst" <<'EOF'
-#!/bin/sh
-set -e
-
-folder=/opt/korvex-remote
-if [ -e "$folder/lista.dat.kept" ] || [ -L "$folder/lista.dat.kept" ]; then
-    mv "$folder/lista.dat.kept" "$folder/lista.dat"
-fi
-if [ ! -e "$folder/lista.dat" ] && [ ! -L "$folder/lista.dat" ]; then
-    cp "$folder/lista.dat.sample" "$folder/lista.dat"
-    chmod 644 "$folder/lista.dat"
-fi
-
-if [ "$1" = configure ]; then
-    mkdir -p /var/lib/registry/HKEY_LOCAL_MACHINE/Software/Pellandor
-fi
-
-exit 0
-EOF
-        cat >"$tree/DEBIAN/prerm" <<'EOF'
-#!/bin/sh
-set -e
-
-folder=/opt/korvex-remote
-if [ "$1" = remove ] && cmp -s "$folder/lista.dat" "$folder/lista.dat.sample"; then
-    rm -f "$folder/lista.dat"
-fi
-
-exit 0
-EOF
-        cat >"$tree/DEBIAN/postrm" <<'EOF'
-#!/bin/sh
-set -e
-
-if [ "$1" = purge ]; then
-    rm -f /opt/korvex-remote/lista.dat
-    rmdir /opt/korvex-remote 2>/dev/null || true
-    registry=/var/lib/registry
-    rm -f "$registry/HKEY_LOCAL_MACHINE/Software/Pellandor/Install Path"
-    for folder in HKEY_LOCAL_MACHINE/Software/Pellandor HKEY_LOCAL_MACHINE/Software \
-        HKEY_LOCAL_MACHINE ""; do
-        rmdir "$registry/$folder" 2>/dev/null || break
-    done
-fi
-
-exit 0
-EOF
+        # The released package's maintainer scripts, as that commit has them.
+        for script in preinst postinst prerm postrm; do
+            git show "7fbe5b5:packaging/linux/$script" >"$tree/DEBIAN/$script"
+        done
         ;;
     old)
         mv "$tree${folder}lista.dat.sample" "$tree$catalogue"
