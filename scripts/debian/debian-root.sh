@@ -14,12 +14,8 @@
 # debootstrap left it in build/root-SUITE/base.tar, so a second run of the same build folder
 # downloads nothing and each run starts from the same clean root.
 
-# The machine's own Debian archive, as its apt sources name it.
-debian_mirror() {
-    { cat /etc/apt/sources.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } \
-        | sed -n 's/^URIs: *//p; s/^deb  *\(\[[^]]*\] *\)\{0,1\}\([^ ]*\) .*/\2/p' \
-        | grep -m1 '/debian$'
-}
+# shellcheck source=scripts/lib/debian-archive.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-archive.sh"
 
 debian_root() {
     local suite=$1 tools=$2 mirror
@@ -28,7 +24,7 @@ debian_root() {
     local base=$root_home/base.tar stamp="$suite $tools"
     mkdir -p "$root_home/cache/debootstrap" "$root_home/cache/apt/partial"
     if [[ ! -f $base || "$(cat "$base.stamp" 2>/dev/null)" != "$stamp" ]]; then
-        mirror=$(debian_mirror) || { echo "no Debian archive in the apt sources" >&2; return 1; }
+        mirror=$(debian_archive) || return 1
         rm -rf "$root" "$base" "$base.stamp"
         echo "== debootstrap $suite from $mirror"
         debootstrap --variant=minbase --include="$tools" \

@@ -35,11 +35,9 @@ find "$dir" -mindepth 1 -maxdepth 1 ! -name .lock -exec rm -rf {} +
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 wine_version=$(dpkg-query -W -f='${Version}' libwine:amd64) \
     || fail "the system's 64-bit Wine (libwine:amd64) is not installed"
-# The machine's own Debian archive, as its apt sources name it.
-mirror=$({ cat /etc/apt/sources.list /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } \
-    | sed -n 's/^URIs: *//p; s/^deb  *\(\[[^]]*\] *\)\{0,1\}\([^ ]*\) .*/\2/p' \
-    | grep -m1 '/debian/*$' || true)
-[[ -n $mirror ]] || fail "no Debian archive in the apt sources"
+# shellcheck source=scripts/lib/debian-archive.sh
+source "$(dirname "$0")/../lib/debian-archive.sh"
+mirror=$(debian_archive) || exit 1
 
 # fetch NAME ARCH SUITE PACKAGES...: downloads the packages and what they depend on, for ARCH
 # from SUITE, as if nothing were installed, into $dir/apt-NAME/cache/archives.
