@@ -33,7 +33,7 @@ file(CREATE_LINK ${KORVEX_REMOTE_FOLDER}/remote ${staged}/korvex-remote SYMBOLIC
 install(FILES ${staged}/korvex-remote DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${linux_files}/${app_id}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${linux_files}/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${staged}/${app_id}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 foreach(png IN LISTS ICON_PNGS)
     get_filename_component(size_folder ${png} DIRECTORY)
     get_filename_component(size ${size_folder} NAME)
@@ -92,6 +92,9 @@ set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
 # page, the last two compressed without time stamps; and the one lintian finding we mean.
 set(doc_folder ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
 configure_file(${linux_files}/changelog.in ${staged}/changelog @ONLY)
+include(${PROJECT_SOURCE_DIR}/cmake/metainfo.cmake)
+metainfo_releases(${staged}/changelog METAINFO_RELEASES)
+configure_file(${linux_files}/${app_id}.metainfo.xml.in ${staged}/${app_id}.metainfo.xml @ONLY)
 configure_file(${linux_files}/korvex-remote.1.in ${staged}/korvex-remote.1 @ONLY)
 find_program(GZIP gzip REQUIRED)
 add_custom_command(OUTPUT ${staged}/changelog.gz ${staged}/korvex-remote.1.gz

@@ -47,7 +47,7 @@ dpkg-deb -x "$deb" "$work/files"
 hardening-check --nocfprotection "$work/files${folder}remote" >"$work/hardening" \
     || { cat "$work/hardening"; fail "hardening-check finds the program not hardened"; }
 desktop-file-validate "$work/files/usr/share/applications/ro.pellandor.KorvexRemote.desktop"
-appstreamcli validate --no-net "$work/files/usr/share/metainfo/ro.pellandor.KorvexRemote.metainfo.xml"
+bash scripts/debian/validate-metainfo.sh "$work/files/usr/share/metainfo/ro.pellandor.KorvexRemote.metainfo.xml"
 
 # Other versions of the same package, made from this one, for scripts/debian/package-steps.sh. Earlier
 # versions with a shorter sample, so that each step shows whether it replaced an unchanged sample

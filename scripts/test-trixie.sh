@@ -14,7 +14,7 @@ started=$SECONDS
 deb=$(realpath "$(bash scripts/package.sh | tail -n 1)")
 # shellcheck source=scripts/debian/debian-root.sh
 source scripts/debian/debian-root.sh
-debian_root trixie xvfb,xauth,xdotool,x11-utils,x11-apps,weston,xwayland
+debian_root trixie xvfb,xauth,xdotool,x11-utils,x11-apps,weston,xwayland,appstream
 echo "== Debian 13 root ready after $((SECONDS - started)) s"
 
 # What may be ours after a purge: the package's own paths and the registry's folders that the
@@ -30,7 +30,9 @@ install_in_root "$deb"
 version=$(in_root dpkg-query -W -f='${Version}' libqt6core6t64)
 echo "== installed $(basename "$deb") with Qt $version from Debian 13"
 
-cp scripts/debian/use-installed.sh "$root/tmp/"
+cp scripts/debian/use-installed.sh scripts/debian/validate-metainfo.sh "$root/tmp/"
+# Debian 13's appstreamcli checks more than Debian 12's.
+in_root bash /tmp/validate-metainfo.sh /usr/share/metainfo/ro.pellandor.KorvexRemote.metainfo.xml
 in_root bash /tmp/use-installed.sh x11
 in_root bash /tmp/use-installed.sh wayland ${1:+/tmp/screenshot-wayland.png}
 if [[ ${1:-} == --screenshot ]]; then
