@@ -24,7 +24,7 @@ debian_root() {
     local base=$root_home/base.tar stamp="$suite $tools"
     mkdir -p "$root_home/cache/debootstrap" "$root_home/cache/apt/partial"
     if [[ ! -f $base || "$(cat "$base.stamp" 2>/dev/null)" != "$stamp" ]]; then
-        mirror=$(debian_archive) || return 1
+        mirror=$(debian_archive /etc/apt) || return 1
         rm -rf "$root" "$base" "$base.stamp"
         echo "== debootstrap $suite from $mirror"
         debootstrap --variant=minbase --include="$tools" \

@@ -15,7 +15,8 @@ file=$1
 faults=()
 report=$(appstreamcli validate --pedantic --explain --no-net "$file" 2>&1) || faults+=("appstreamcli fails")
 echo "$report"
-before_1_0=$([[ $(appstreamcli --version) == *" version: 0."* ]] && echo yes || true)
+before_1_0=
+[[ $(appstreamcli --version) == *" version: 0."* ]] && before_1_0=yes
 # An issue is a line "LEVEL: COMPONENT:LINE: TAG [WHAT]", its explanation indented below it.
 while read -r tag what; do
     case "$tag $what" in

@@ -37,7 +37,7 @@ wine_version=$(dpkg-query -W -f='${Version}' libwine:amd64) \
     || fail "the system's 64-bit Wine (libwine:amd64) is not installed"
 # shellcheck source=scripts/lib/debian-archive.sh
 source "$(dirname "$0")/../lib/debian-archive.sh"
-mirror=$(debian_archive) || exit 1
+mirror=$(debian_archive /etc/apt) || exit 1
 
 # fetch NAME ARCH SUITE PACKAGES...: downloads the packages and what they depend on, for ARCH
 # from SUITE, as if nothing were installed, into $dir/apt-NAME/cache/archives.
