@@ -149,6 +149,7 @@ TEST(WindowsFiles, AFolderNameEndingInADotOrABlankIsThatFolder)
     TempDir dir;
     std::string root = dir.path();
     std::replace(root.begin(), root.end(), '/', '\\');
+    dir.folder("Tools");
     dir.write("Tools/lista.dat", "the other folder's");
     for (const std::string name : { "Tools.", "Tools " }) {
         const std::wstring folder = L"\\\\?\\" + Utf16(root + "\\" + name);
