@@ -3,6 +3,7 @@
 #include "stringops.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace catalogue {
 
