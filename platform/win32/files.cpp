@@ -52,7 +52,7 @@ bool isFullAndPlain(std::wstring_view path)
 // program's manifest allow long paths. The extended form is taken as it is written, so a path
 // that is full and plain only gets "\\?\" in front; anything else is made full first by the
 // plain form's rules ("/" as "\", "." and ".." resolved, a relative path taken from the current
-// folder, a device name such as CON or NUL left a device).
+// folder, a device name such as CON or NUL given alone left a device).
 std::wstring extendedPath(const std::string& path)
 {
     std::wstring plain = Utf16(path);
