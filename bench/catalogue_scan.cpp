@@ -52,7 +52,7 @@ int main(int argc, char* argv[])
     RecordingWindow window;
     try {
         window.results.search(platform::Files(), argv[1],
-            catalogue::SearchTextFrom(argv[2], windows1250(argv[2])), inDescriptions);
+            catalogue::SearchText { argv[2], windows1250(argv[2]) }, inDescriptions);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s.\n", error.what());
         return 1;

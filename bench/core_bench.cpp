@@ -93,10 +93,10 @@ int main(int argc, char* argv[])
     // Windows-1250: a-breve "qqzx" occurs nowhere, t-cedilla "i" s-cedilla in about as many
     // names as "edit".
     const std::pair<std::string, catalogue::SearchText> texts[] = {
-        { "qqzzx", { { "qqzzx" } } },
-        { "edit", { { "edit" } } },
-        { "2forms:aqqzx", catalogue::SearchTextFrom("\xC4\x83qqzx", "\xE3qqzx") },
-        { "2forms:tis", catalogue::SearchTextFrom("\xC5\xA3i\xC5\x9F", "\xFEi\xBA") },
+        { "qqzzx", { "qqzzx" } },
+        { "edit", { "edit" } },
+        { "2forms:aqqzx", { "\xC4\x83qqzx", "\xE3qqzx" } },
+        { "2forms:tis", { "\xC5\xA3i\xC5\x9F", "\xFEi\xBA" } },
     };
     for (const bool descriptions : { false, true }) {
         const std::string where = descriptions ? "/descriptions" : "/names";

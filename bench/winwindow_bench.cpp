@@ -47,7 +47,7 @@ struct Cut
 // The lines of the catalogue up to the one holding the rows-th match of the search text.
 Cut cutAfterMatches(const std::string& catalogue, std::size_t rows)
 {
-    const catalogue::Matcher matcher(catalogue::SearchTextFrom(kText, std::nullopt), false);
+    const catalogue::Matcher matcher(catalogue::SearchText { kText }, false);
     Cut cut;
     std::size_t start = 0;
     while (cut.names.size() < rows && start < catalogue.size()) {
@@ -259,8 +259,7 @@ int main(int argc, char* argv[])
         { "  the same, names decoded", bare.window(), [&] { bare.fill(full.names); }, {} },
         { "  the core's search alone", nullptr,
             [&] {
-        coreList.search(
-            files, fullProgram.catalogue(), catalogue::SearchTextFrom(kText, std::nullopt), false);
+        coreList.search(files, fullProgram.catalogue(), catalogue::SearchText { kText }, false);
          },
             {} },
         { "search, 10001 rows", fullProgram.window(), [&] { fullProgram.click(id::btnCauta); },

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -61,17 +60,16 @@ public:
         , m_forms(matcher.forms())
         , m_sink(sink)
     {
-        // A typed text has at most two forms; more would not fit the marks.
-        if (m_forms.size() > Marks::MaxForms)
-            throw std::invalid_argument("A search text has at most two forms");
+        static_assert(Marks::MaxForms >= 2, "a typed text has up to two forms");
         m_marks.formCount = m_forms.size();
         for (std::size_t k = 0; k < m_forms.size(); ++k) {
+            const std::string& bytes = m_forms[k].bytes;
             Marks::Form& form = m_marks.forms[k];
-            form.tailOffset = m_forms[k].size() - 1;
-            setByte(m_forms[k].front(), form.firstOr, form.first);
-            if (m_forms[k].size() > 1)
-                setByte(m_forms[k][1], form.secondOr, form.second);
-            setByte(m_forms[k].back(), form.lastOr, form.last);
+            form.tailOffset = bytes.size() - 1;
+            setByte(bytes.front(), form.firstOr, form.first);
+            if (bytes.size() > 1)
+                setByte(bytes[1], form.secondOr, form.second);
+            setByte(bytes.back(), form.lastOr, form.last);
         }
     }
 
@@ -130,8 +128,8 @@ private:
     bool textAt(const char* at, const char* end) const
     {
         const auto room = static_cast<std::size_t>(end - at);
-        for (const std::string& form : m_forms) {
-            if (form.size() <= room && formAt(form, at))
+        for (const Matcher::Form& form : m_forms) {
+            if (form.bytes.size() <= room && formAt(form.bytes, at))
                 return true;
         }
         return false;
@@ -211,7 +209,7 @@ private:
     bool offer(std::string_view line) { return offer(ParseCatalogLine(line)); }
 
     const Matcher& m_matcher;
-    const std::vector<std::string>& m_forms;
+    const std::vector<Matcher::Form>& m_forms;
     const MatchSink& m_sink;
     Marks m_marks;
 };

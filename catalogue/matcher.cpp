@@ -3,16 +3,28 @@
 #include "stringops.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace catalogue {
 
 Matcher::Matcher(const SearchText& text, bool inDescriptions)
     : m_inDescriptions(inDescriptions)
 {
-    for (const std::string& form : text.forms) {
-        if (!form.empty())
-            m_forms.push_back(AsciiLower(form));
-    }
+    add(text.utf8, TextEncoding::Utf8);
+    if (text.windows1250)
+        add(*text.windows1250, TextEncoding::Windows1250);
+}
+
+void Matcher::add(std::string_view form, TextEncoding encoding)
+{
+    if (form.empty())
+        return;
+    Form lowered { AsciiLower(form), std::nullopt };
+    if (std::any_of(form.begin(), form.end(), [](char c) { return (c & 0x80) != 0; }))
+        lowered.shownIn = encoding;
+    else if (!m_forms.empty() && m_forms.front().bytes == lowered.bytes)
+        return; // ASCII is the same in both
+    m_forms.push_back(std::move(lowered));
 }
 
 bool Matcher::matches(const TCatalogEntry& entry) const
@@ -22,8 +34,17 @@ bool Matcher::matches(const TCatalogEntry& entry) const
 
 bool Matcher::occursIn(std::string_view field) const
 {
-    return std::any_of(m_forms.begin(), m_forms.end(),
-        [&](const std::string& form) { return ContainsAsciiFolded(field, form); });
+    // Most fields hold no form at all: their encoding is worked out only for one that does.
+    std::optional<TextEncoding> shownIn;
+    return std::any_of(m_forms.begin(), m_forms.end(), [&](const Form& form) {
+        if (!ContainsAsciiFolded(field, form.bytes))
+            return false;
+        if (!form.shownIn)
+            return true;
+        if (!shownIn)
+            shownIn = DisplayEncoding(field);
+        return *shownIn == *form.shownIn;
+    });
 }
 
 bool MatchesSearch(const TCatalogEntry& entry, const SearchText& text, bool inDescriptions)

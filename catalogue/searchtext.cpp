@@ -2,14 +2,6 @@
 
 namespace catalogue {
 
-SearchText SearchTextFrom(std::string_view utf8, const std::optional<std::string>& windows1250)
-{
-    SearchText text { { std::string(utf8) } };
-    if (windows1250 && *windows1250 != utf8)
-        text.forms.push_back(*windows1250);
-    return text;
-}
-
 std::string WithCedillas(std::string_view utf8)
 {
     // U+0218..U+021B (C8 98..9B) become U+015E, U+015F, U+0162, U+0163.

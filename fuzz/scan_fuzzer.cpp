@@ -60,9 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         rest.remove_prefix(taken.size());
         return std::string(taken);
     };
-    catalogue::SearchText text { { take(data[1] & 7) } };
+    catalogue::SearchText text { take(data[1] & 7) };
     if (data[1] & 0x40)
-        text.forms.push_back(take(data[1] >> 3 & 7));
+        text.windows1250 = take(data[1] >> 3 & 7);
     const std::string_view file = rest;
 
     const catalogue::Matcher matcher(text, inDescriptions);

@@ -28,7 +28,7 @@ std::optional<std::string> Windows1250Form(const QString& typed)
 QString DisplayText(std::string_view bytes)
 {
     const QByteArrayView view(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    if (app::DisplayEncoding(bytes) == app::TextEncoding::Utf8)
+    if (catalogue::DisplayEncoding(bytes) == catalogue::TextEncoding::Utf8)
         return QString::fromUtf8(view);
     // Opening a decoder costs far more than decoding a name, and the list decodes thousands;
     // the window lives on one thread, so one decoder serves them all. It is opened at its first
@@ -46,7 +46,7 @@ std::string CaseFolded(std::string_view bytes)
 
 catalogue::SearchText CatalogueSearchText(const QString& text)
 {
-    return catalogue::SearchTextFrom(text.toUtf8().toStdString(), Windows1250Form(text));
+    return { text.toUtf8().toStdString(), Windows1250Form(text) };
 }
 
 }

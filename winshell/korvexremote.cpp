@@ -307,9 +307,7 @@ std::wstring TMainRemote::searchText() const
 
 void TMainRemote::SearchClick()
 {
-    const TypedText typed = TypedTextOf(searchText());
-    m_results.search(m_files, m_catalogPath,
-        catalogue::SearchTextFrom(typed.utf8, typed.windows1250),
+    m_results.search(m_files, m_catalogPath, TypedTextOf(searchText()),
         SendMessageW(DescCheck, BM_GETCHECK, 0, 0) == BST_CHECKED);
 }
 

@@ -40,7 +40,8 @@ std::wstring decoded(UINT codePage, std::string_view bytes)
 
 UINT displayCodePage(std::string_view bytes)
 {
-    return app::DisplayEncoding(bytes) == app::TextEncoding::Utf8 ? CP_UTF8 : kLegacyCodePage;
+    return catalogue::DisplayEncoding(bytes) == catalogue::TextEncoding::Utf8 ? CP_UTF8
+                                                                              : kLegacyCodePage;
 }
 
 // Nullopt when a character had to be replaced by the code page's default character.
@@ -91,9 +92,9 @@ std::string CaseFolded(std::string_view bytes)
     return encoded(CP_UTF8, 0, text).value_or(std::string());
 }
 
-TypedText TypedTextOf(std::wstring_view text)
+catalogue::SearchText TypedTextOf(std::wstring_view text)
 {
-    TypedText typed { encoded(CP_UTF8, 0, text).value_or(std::string()), std::nullopt };
+    catalogue::SearchText typed { encoded(CP_UTF8, 0, text).value_or(std::string()), std::nullopt };
     // The old catalogues wrote the comma-below letters with the cedilla. Best-fit would turn
     // a letter the code page lacks into a plain one and find the wrong entries.
     const std::wstring legacyLetters = decoded(CP_UTF8, catalogue::WithCedillas(typed.utf8));

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <optional>
+#include "searchtext.h"
+
 #include <string>
 #include <string_view>
 
@@ -21,11 +22,6 @@ std::string CaseFolded(std::string_view bytes);
 // What the user typed, in both byte forms the catalogue may hold it in: UTF-8, and Windows-1250
 // as the catalogues of the CD era wrote it (the comma-below letters with the cedilla), missing
 // when a character has no place in that code page.
-struct TypedText
-{
-    std::string utf8;
-    std::optional<std::string> windows1250;
-};
-TypedText TypedTextOf(std::wstring_view text);
+catalogue::SearchText TypedTextOf(std::wstring_view text);
 
 }

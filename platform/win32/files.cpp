@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace platform {
 
@@ -18,36 +19,66 @@ namespace {
     throw IoError(static_cast<int>(::GetLastError()));
 }
 
+constexpr std::wstring_view kExtended = L"\\\\?\\";
+
+// A path Windows' plain form would take as it is: from a drive's root ("C:\...") or a share
+// ("\\server\share\..."), "\" between names, and no name that is "." or ".." or empty but the
+// one after a closing "\". A name may end in a dot or a blank, as the folder names the system
+// itself gives may (the program's own path among them), which only the extended form keeps.
+bool isFullAndPlain(std::wstring_view path)
+{
+    std::wstring_view names;
+    const auto isDriveLetter = [](wchar_t c) { return (c | 0x20) >= L'a' && (c | 0x20) <= L'z'; };
+    if (path.size() >= 3 && isDriveLetter(path[0]) && path[1] == L':' && path[2] == L'\\')
+        names = path.substr(3);
+    else if (path.size() > 2 && path.starts_with(L"\\\\") && path[2] != L'?' && path[2] != L'.')
+        names = path.substr(2);
+    else
+        return false;
+    if (names.find(L'/') != std::wstring_view::npos)
+        return false;
+    for (std::size_t at = 0; at < names.size();) {
+        const std::size_t end = std::min(names.find(L'\\', at), names.size());
+        const std::wstring_view name = names.substr(at, end - at);
+        if (name.empty() || name == L"." || name == L"..")
+            return false;
+        at = end + 1;
+    }
+    return true;
+}
+
 // Windows' file functions take a path of any length in its extended form, full and with "\\?\"
 // in front; the plain form stops at MAX_PATH (260 characters) unless both the system and the
-// program's manifest allow long paths. The extended form is taken as it is written, so the path
-// is made full first by the plain form's rules: "/" as "\", "." and ".." resolved, a relative
-// path taken from the current folder, a device name (CON, NUL) left a device.
+// program's manifest allow long paths. The extended form is taken as it is written, so a path
+// that is full and plain only gets "\\?\" in front; anything else is made full first by the
+// plain form's rules ("/" as "\", "." and ".." resolved, a relative path taken from the current
+// folder, a device name such as CON or NUL given alone left a device).
 std::wstring extendedPath(const std::string& path)
 {
-    constexpr std::wstring_view extended = L"\\\\?\\";
-    const std::wstring plain = Utf16(path);
-    if (plain.starts_with(extended))
+    std::wstring plain = Utf16(path);
+    if (plain.starts_with(kExtended))
         return plain;
-    std::wstring full(MAX_PATH, L'\0');
-    for (;;) {
-        const DWORD length = ::GetFullPathNameW(
-            plain.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-        if (length == 0)
-            return plain; // opening it tells what is wrong with it
-        const bool fits = length < full.size();
-        // Too small a buffer is told the size it needs, its terminating zero counted.
-        full.resize(length);
-        if (fits)
-            break;
+    if (!isFullAndPlain(plain)) {
+        std::wstring full(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD length = ::GetFullPathNameW(
+                plain.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+            if (length == 0)
+                return plain; // opening it tells what is wrong with it
+            const bool fits = length < full.size();
+            // Too small a buffer is told the size it needs, its terminating zero counted.
+            full.resize(length);
+            if (fits)
+                break;
+        }
+        // A device ("\\.\NUL"), or an extended path spelt with "/", comes back in its own form.
+        if (!isFullAndPlain(full))
+            return full;
+        plain = std::move(full);
     }
-    if (full.starts_with(L"\\\\.\\"))
-        return full;
-    if (full.starts_with(L"\\\\"))
-        return std::wstring(extended) + L"UNC" + full.substr(1);
-    if (full.size() >= 2 && full[1] == L':')
-        return std::wstring(extended) + full;
-    return full;
+    if (plain[1] == L':')
+        return std::wstring(kExtended) + plain;
+    return std::wstring(kExtended) + L"UNC" + plain.substr(1);
 }
 
 class FileStream : public ReadStream

@@ -79,6 +79,13 @@ std::wstring Utf16(std::string_view utf8)
     while (!utf8.empty()) {
         const auto [c, length] = decodeUtf8(utf8);
         utf8.remove_prefix(length);
+        // A high surrogate's bytes then a low one's would make a pair that only the four-byte
+        // form may spell, so two byte strings would name one file: the low one is not taken.
+        // Only a lone high surrogate leaves one at the back, as a pair ends with its low half.
+        if (isLowSurrogate(c) && !text.empty() && isHighSurrogate(text.back())) {
+            text.append(length, static_cast<wchar_t>(kReplacement));
+            continue;
+        }
         if (c < 0x10000) {
             text.push_back(static_cast<wchar_t>(c));
         } else {

@@ -1,5 +1,4 @@
 #include "applicationtitle.h"
-#include "displaytext.h"
 #include "drivetype.h"
 #include "errorreport.h"
 #include "files.h"
@@ -302,31 +301,6 @@ TEST_F(TypeAheadTest, BackspaceOnAnEmptyListStillGivesRowZero)
     TypeAhead typeAhead([](std::string_view bytes) { return std::string(bytes); });
     EXPECT_EQ(typeAhead.backspace(0, window.results), std::optional<std::size_t>(0));
     EXPECT_EQ(typeAhead.type("a", 10, window.results), std::nullopt);
-}
-
-TEST(DisplayEncoding, IsUtf8OnlyForWellFormedUtf8)
-{
-    const std::pair<const char*, TextEncoding> cases[] = {
-        { "", TextEncoding::Utf8 },
-        { "Editor", TextEncoding::Utf8 },
-        { "\xC8\x99"
-          "coal\xC4\x83",
-            TextEncoding::Utf8 },
-        { "\xE2\x82\xAC \xF0\x9F\x98\x80", TextEncoding::Utf8 }, // three and four bytes
-        { "\xBA"
-          "coal\xE3",
-            TextEncoding::Windows1250 },
-        { "\xC3la", TextEncoding::Windows1250 }, // A-breve in Windows-1250, no continuation
-        { "ab\xC4", TextEncoding::Windows1250 }, // cut short at the end
-        { "\x80", TextEncoding::Windows1250 }, // a continuation byte alone
-        { "\xC0\xAF", TextEncoding::Windows1250 }, // overlong "/"
-        { "\xE0\x80\xAF", TextEncoding::Windows1250 }, // overlong, three bytes
-        { "\xED\xA0\x80", TextEncoding::Windows1250 }, // a surrogate
-        { "\xF4\x90\x80\x80", TextEncoding::Windows1250 }, // above U+10FFFF
-        { "\xF5\x80\x80\x80", TextEncoding::Windows1250 },
-    };
-    for (const auto& [bytes, encoding] : cases)
-        EXPECT_EQ(DisplayEncoding(bytes), encoding) << bytes;
 }
 
 #ifndef _WIN32

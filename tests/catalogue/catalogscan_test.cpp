@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <random>
-#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -86,13 +85,17 @@ TEST(ScanCatalogue, GivesExactlyTheRowsOfThePlainScan)
                                    : std::string(1, c);
             bytes = "x01/2001x" + lines;
         }
-        SearchText text { std::vector<std::string>(1 + random() % 2) };
-        std::string shown;
-        for (std::string& form : text.forms) {
-            form.resize(1 + random() % 3);
+        const auto randomForm = [&] {
+            std::string form(1 + random() % 3, ' ');
             for (char& c : form)
                 c = textBytes[random() % textBytes.size()];
-            shown += " \"" + form + "\"";
+            return form;
+        };
+        SearchText text { randomForm() };
+        std::string shown = " \"" + text.utf8 + "\"";
+        if (random() % 2) {
+            text.windows1250 = randomForm();
+            shown += " \"" + *text.windows1250 + "\"";
         }
         const bool inDescriptions = random() % 2;
         const std::size_t chunk = 1 + random() % 50;
@@ -120,8 +123,8 @@ TEST(ScanCatalogue, HandlesLinesLongerThanItsBlocksAndStopsWhenAsked)
         { "once", { { "once" } } },
         { "n", { { "n" } } },
         { "qqq", { { "qqq" } } },
-        { "two forms, the second across the long line", { { "qqq", "nnnnedit" } } },
-        { "two forms of different lengths", { { "last edit", "on" } } },
+        { "two forms, the second across the long line", { "qqq", "nnnnedit" } },
+        { "two forms of different lengths", { "last edit", "on" } },
     };
     for (const bool inDescriptions : { false, true }) {
         for (const auto& [what, text] : texts)
@@ -176,14 +179,6 @@ TEST(ScanCatalogue, CutsLinesLongerThanABlockAsThePlainScanDoes)
             EXPECT_EQ(scan(ScanCatalogueLineByLine, c.bytes, edit, reads), c.rows) << c.what;
         }
     }
-}
-
-TEST(ScanCatalogue, RefusesMoreFormsThanATypedTextHas)
-{
-    ChunkedStream stream("[03/2001]Util\tEdit\td\t;\r\n", whole);
-    EXPECT_THROW(ScanCatalogue(stream, Matcher({ { "a", "b", "c" } }, false),
-                     [](const TCatalogEntry&) { return true; }),
-        std::invalid_argument);
 }
 
 TEST(ScanCatalogue, StopsAtTheFirstEmptyLineWhereverItFalls)

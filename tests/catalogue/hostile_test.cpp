@@ -75,7 +75,7 @@ TEST(HostileCatalogue, OddBytesNeverCrashAndGiveTheRowsTheyHold)
         Strings rows;
     };
     // What a window makes of "\xC4\x83sta" (a-breve) typed: its UTF-8 and Windows-1250 forms.
-    const SearchText typedBreve = SearchTextFrom("\xC4\x83sta", "\xE3sta");
+    const SearchText typedBreve { "\xC4\x83sta", "\xE3sta" };
     const Case cases[] = {
         { "empty file", "", { { "edit" } }, {} },
         { "one empty line", "\r\n", { { "edit" } }, {} },
@@ -95,6 +95,10 @@ TEST(HostileCatalogue, OddBytesNeverCrashAndGiveTheRowsTheyHold)
         { "Windows-1250 catalogue, typed a-breve",
             line("Editor \xE3sta") + "[03/2001]Util\tViewer\tcel \xE3sta\t;\r\n", typedBreve,
             { "Editor \xE3sta", "Viewer" } },
+        // Typed a-circumflex's Windows-1250 byte begins a UTF-8 dash and quote.
+        { "UTF-8 catalogue, typed a-circumflex",
+            line("Editor \xE2\x80\x93 edi\xC8\x9Bia 2") + line("C\xC3\xA2mp") + line("Joc \xE2\x80\x99" "95"),
+            { "\xC3\xA2", "\xE2" }, { "C\xC3\xA2mp" } },
         { "a binary file", [] {
              std::string junk;
              for (int i = 0; i < 70000; ++i)

@@ -1,9 +1,12 @@
+#include "displaytext.h"
 #include "matcher.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace catalogue;
@@ -15,57 +18,60 @@ TEST(MatchesSearch, FindsTheTextInNamesAndOptionallyInDescriptions)
         const char* name;
         const char* programName;
         const char* description;
-        const char* text;
+        SearchText text;
         bool inDescriptions;
         bool expected;
     };
     const Case cases[] = {
-        { "name, same case", "EditorX", "", "Edit", false, true },
-        { "name, other case", "EditorX", "", "edit", false, true },
-        { "upper case inside the name", "xEDITy", "", "edit", false, true },
-        { "text in capitals", "editor", "", "EDIT", false, true },
-        { "absent", "Viewer", "editor", "edit", false, false },
-        { "description ignored without the flag", "Viewer", "text editor", "edit", false, false },
-        { "description searched with the flag", "Viewer", "text editor", "edit", true, true },
-        { "description in other case", "Viewer", "TEXT EDITOR", "Edit", true, true },
-        { "empty text matches nothing", "Editor", "Editor", "", true, false },
-        { "empty name, matching description", "", "editor", "edit", true, true },
-        { "blanks count", "Editor X", "", "r X", false, true },
-        { "blanks count when absent", "EditorX", "", " X", false, false },
+        { "name, same case", "EditorX", "", { "Edit" }, false, true },
+        { "name, other case", "EditorX", "", { "edit" }, false, true },
+        { "upper case inside the name", "xEDITy", "", { "edit" }, false, true },
+        { "text in capitals", "editor", "", { "EDIT" }, false, true },
+        { "absent", "Viewer", "editor", { "edit" }, false, false },
+        { "description ignored without the flag", "Viewer", "text editor", { "edit" }, false,
+            false },
+        { "description searched with the flag", "Viewer", "text editor", { "edit" }, true, true },
+        { "description in other case", "Viewer", "TEXT EDITOR", { "Edit" }, true, true },
+        { "empty text matches nothing", "Editor", "Editor", { "" }, true, false },
+        { "empty name, matching description", "", "editor", { "edit" }, true, true },
+        { "blanks count", "Editor X", "", { "r X" }, false, true },
+        { "blanks count when absent", "EditorX", "", { " X" }, false, false },
         // Windows-1250 s-cedilla (0xBA) and S-cedilla (0xAA): no case folding outside ASCII.
-        { "diacritic, same byte", "Mo\xBA", "", "\xBA", false, true },
-        { "diacritic, other case", "Mo\xBA", "", "\xAA", false, false },
-        { "text longer than the name", "Ed", "", "Edit", false, false },
+        { "diacritic, same letter", "Mo\xBA", "", { "\xC5\x9F", "\xBA" }, false, true },
+        { "diacritic, other case", "Mo\xBA", "", { "\xC5\x9E", "\xAA" }, false, false },
+        { "text longer than the name", "Ed", "", { "Edit" }, false, false },
     };
     for (const auto& c : cases) {
         const TCatalogEntry entry { "01/2000", c.programName, c.description };
-        EXPECT_EQ(MatchesSearch(entry, SearchText { { c.text } }, c.inDescriptions), c.expected)
-            << c.name;
+        EXPECT_EQ(MatchesSearch(entry, c.text, c.inDescriptions), c.expected) << c.name;
     }
 }
 
-TEST(SearchTextFrom, AddsTheWindows1250FormOnlyWhereItDiffers)
+// Each form is looked for only in fields shown in its encoding; ASCII, shown alike in both, is
+// one form looked for everywhere.
+TEST(Matcher, KeepsEachFormWithTheEncodingItIsShownIn)
 {
-    struct Case
-    {
-        const char* name;
-        std::string utf8;
-        std::optional<std::string> windows1250;
-        std::vector<std::string> forms;
-    };
-    const Case cases[] = {
-        { "ASCII is one form", "edit", "edit", { "edit" } },
-        { "empty text", "", "", { "" } },
-        { "a-breve has two", "\xC4\x83sta", "\xE3sta", { "\xC4\x83sta", "\xE3sta" } },
+    using Forms = std::vector<std::pair<std::string, std::optional<TextEncoding>>>;
+    const std::tuple<const char*, SearchText, Forms> cases[] = {
+        { "ASCII is one form", { "Edit", "Edit" }, { { "edit", std::nullopt } } },
+        { "empty text", { "", "" }, {} },
+        { "a-breve has two", { "\xC4\x83Sta", "\xE3Sta" },
+            { { "\xC4\x83sta", TextEncoding::Utf8 }, { "\xE3sta", TextEncoding::Windows1250 } } },
         { "s-comma has no Windows-1250 place",
-            "\xC8\x99"
-            "coala",
-            std::nullopt,
             { "\xC8\x99"
-              "coala" } },
+              "coala",
+                std::nullopt },
+            { { "\xC8\x99"
+                "coala",
+                TextEncoding::Utf8 } } },
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(SearchTextFrom(c.utf8, c.windows1250).forms, c.forms) << c.name;
+    for (const auto& [name, text, expected] : cases) {
+        const Matcher matcher(text, false);
+        Forms forms;
+        for (const Matcher::Form& form : matcher.forms())
+            forms.emplace_back(form.bytes, form.shownIn);
+        EXPECT_EQ(forms, expected) << name;
+    }
 }
 
 TEST(WithCedillas, TurnsTheCommaBelowLettersIntoTheCedillaOnes)
@@ -86,8 +92,9 @@ TEST(WithCedillas, TurnsTheCommaBelowLettersIntoTheCedillaOnes)
         EXPECT_EQ(WithCedillas(utf8), expected) << utf8;
 }
 
-// A typed text is looked for as its UTF-8 and its Windows-1250 bytes, so it is found in a
-// catalogue of either kind, in names and (with the flag) in descriptions.
+// A typed text is looked for as its UTF-8 and its Windows-1250 bytes, each in the fields shown in
+// that encoding, so it is found in a catalogue of either kind where a field shows it, in names
+// and (with the flag) in descriptions.
 TEST(MatchesSearch, FindsTypedTextInUtf8AndWindows1250Catalogues)
 {
     struct Case
@@ -152,9 +159,26 @@ TEST(MatchesSearch, FindsTypedTextInUtf8AndWindows1250Catalogues)
             "Espa\xF1ol", true, false },
         { "capital a-breve does not find the small one", "\xC4\x82sta", "\xC3sta",
             "Editor \xC4\x83sta", "Editor \xE3sta", false, false },
+        // A field is looked in for the form of its own encoding: the Windows-1250 byte of a
+        // letter may begin a UTF-8 character, and a letter's UTF-8 bytes may be two Windows-1250
+        // letters (0xC3 0xA2 shows "\u0102\u02D8" there).
+        { "a-circumflex", "\xC3\xA2", "\xE2", "C\xC3\xA2mp", "C\xE2mp", true, true },
+        { "a-circumflex is no piece of a dash", "\xC3\xA2", "\xE2",
+            "Editor \xE2\x80\x93 edi\xC8\x9Bia 2", "\xC3\xA2\xBA", false, false },
+        { "nor of a quote", "\xC3\xA2", "\xE2",
+            "Joc \xE2\x80\x99"
+            "95",
+            "C\xC3\xA2mp \xAA", false, false },
+        { "nor of a euro sign or an ellipsis", "\xC3\xA2", "\xE2", "5 \xE2\x82\xAC\xE2\x80\xA6",
+            "\xC3\xA2\x80", false, false },
+        { "a-diaeresis is no piece of a CJK letter", "\xC3\xA4", "\xE4",
+            "\xE4\xB8\xAD\xE6\x96\x87 Writer", "B\xC3\xA4r \xBA", false, false },
+        { "a-diaeresis", "B\xC3\xA4r", "B\xE4r", "B\xC3\xA4r", "B\xE4r", true, true },
+        { "a letter with no Windows-1250 place", "\xE4\xB8\xAD", std::nullopt,
+            "\xE4\xB8\xAD\xE6\x96\x87 Writer", "\xE4\xB8\xAD\xBA", true, false },
     };
     for (const auto& c : cases) {
-        const SearchText text = SearchTextFrom(c.typedUtf8, c.typedWindows1250);
+        const SearchText text { c.typedUtf8, c.typedWindows1250 };
         for (const bool utf8 : { true, false }) {
             const char* word = utf8 ? c.inUtf8 : c.inWindows1250;
             const bool found = utf8 ? c.foundInUtf8 : c.foundInWindows1250;
@@ -168,4 +192,29 @@ TEST(MatchesSearch, FindsTypedTextInUtf8AndWindows1250Catalogues)
                 << what << ", description unsearched";
         }
     }
+}
+
+TEST(DisplayEncoding, IsUtf8OnlyForWellFormedUtf8)
+{
+    const std::pair<const char*, TextEncoding> cases[] = {
+        { "", TextEncoding::Utf8 },
+        { "Editor", TextEncoding::Utf8 },
+        { "\xC8\x99"
+          "coal\xC4\x83",
+            TextEncoding::Utf8 },
+        { "\xE2\x82\xAC \xF0\x9F\x98\x80", TextEncoding::Utf8 }, // three and four bytes
+        { "\xBA"
+          "coal\xE3",
+            TextEncoding::Windows1250 },
+        { "\xC3la", TextEncoding::Windows1250 }, // A-breve in Windows-1250, no continuation
+        { "ab\xC4", TextEncoding::Windows1250 }, // cut short at the end
+        { "\x80", TextEncoding::Windows1250 }, // a continuation byte alone
+        { "\xC0\xAF", TextEncoding::Windows1250 }, // overlong "/"
+        { "\xE0\x80\xAF", TextEncoding::Windows1250 }, // overlong, three bytes
+        { "\xED\xA0\x80", TextEncoding::Windows1250 }, // a surrogate
+        { "\xF4\x90\x80\x80", TextEncoding::Windows1250 }, // above U+10FFFF
+        { "\xF5\x80\x80\x80", TextEncoding::Windows1250 },
+    };
+    for (const auto& [bytes, encoding] : cases)
+        EXPECT_EQ(DisplayEncoding(bytes), encoding) << bytes;
 }

@@ -221,6 +221,16 @@ void MainWindowTest::descriptionsWidenTheSearch()
                                   "col"),
         true);
     QCOMPARE(utf8.names(), QStringList { QString::fromUtf8("Editor \xC4\x83sta") });
+    // Typed a-circumflex's Windows-1250 byte begins a UTF-8 dash and quote, which show no such
+    // letter.
+    Fixture dashes(line("03/2001", "Editor \xE2\x80\x93 edi\xC8\x9Bia 2", "d")
+        + line("04/2001", "C\xC3\xA2mp", "d")
+        + line("05/2001",
+            "Joc \xE2\x80\x99"
+            "95",
+            "d"));
+    dashes.search(QString::fromUtf8("\xC3\xA2"));
+    QCOMPARE(dashes.names(), QStringList { QString::fromUtf8("C\xC3\xA2mp") });
 
     f.search("tot");
     QVERIFY(f.names().isEmpty());

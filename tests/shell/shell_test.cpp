@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
 using namespace shell;
 
@@ -25,32 +25,30 @@ TEST(TextCodec, ShowsUtf8AsItIsAndEverythingElseAsWindows1250)
     EXPECT_EQ(DisplayText(std::string("a\0b", 3)).size(), 3);
 }
 
-// Typed text is looked for as UTF-8 and, where every character has a Windows-1250 place and the
-// bytes differ, as Windows-1250 too.
+// Typed text is looked for as UTF-8 and, where every character has a Windows-1250 place, as
+// Windows-1250 too.
 TEST(TextCodec, TypedTextBecomesItsUtf8AndWindows1250Forms)
 {
-    using Forms = std::vector<std::string>;
-    const std::pair<const char*, Forms> cases[] = {
-        { "edit", { "edit" } }, { "", { "" } },
+    const std::pair<const char*, std::optional<std::string>> cases[] = {
+        { "edit", "edit" }, { "", "" },
         // a-breve, a-circumflex, i-circumflex, s-cedilla, t-cedilla; then capital a-breve
-        { "\xC4\x83\xC3\xA2\xC3\xAE\xC5\x9F\xC5\xA3",
-            { "\xC4\x83\xC3\xA2\xC3\xAE\xC5\x9F\xC5\xA3", "\xE3\xE2\xEE\xBA\xFE" } },
-        { "\xC4\x82STA", { "\xC4\x82STA", "\xC3STA" } },
-        { "\xE2\x82\xAC", { "\xE2\x82\xAC", "\x80" } }, // euro sign
+        { "\xC4\x83\xC3\xA2\xC3\xAE\xC5\x9F\xC5\xA3", "\xE3\xE2\xEE\xBA\xFE" },
+        { "\xC4\x82STA", "\xC3STA" }, { "\xE2\x82\xAC", "\x80" }, // euro sign
         // s-comma and t-comma are looked for with the cedilla in Windows-1250.
         { "\xC8\x99"
           "coala",
-            { "\xC8\x99"
-              "coala",
-                "\xBA"
-                "coala" } },
-        { "\xC8\x9A\xC8\x9B", { "\xC8\x9A\xC8\x9B", "\xDE\xFE" } },
+            "\xBA"
+            "coala" },
+        { "\xC8\x9A\xC8\x9B", "\xDE\xFE" },
         // n-tilde, a CJK character: no Windows-1250 place.
-        { "Espa\xC3\xB1ol", { "Espa\xC3\xB1ol" } }, { "\xE6\x97\xA5", { "\xE6\x97\xA5" } },
-        { "\xC4\x83\xE6\x97\xA5", { "\xC4\x83\xE6\x97\xA5" } }, // one without a place is enough
+        { "Espa\xC3\xB1ol", std::nullopt }, { "\xE6\x97\xA5", std::nullopt },
+        { "\xC4\x83\xE6\x97\xA5", std::nullopt }, // one without a place is enough
     };
-    for (const auto& [typed, forms] : cases)
-        EXPECT_EQ(CatalogueSearchText(QString::fromUtf8(typed)).forms, forms) << typed;
+    for (const auto& [typed, windows1250] : cases) {
+        const catalogue::SearchText text = CatalogueSearchText(QString::fromUtf8(typed));
+        EXPECT_EQ(text.utf8, typed);
+        EXPECT_EQ(text.windows1250, windows1250) << typed;
+    }
 }
 
 TEST(TextCodec, TypeAheadIgnoresCaseAsQtFoldsIt)

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -134,6 +135,25 @@ TEST(Resources, IconAndManifest)
                             "WindowsSettings\">true</longPathAware>"),
         std::string::npos)
         << "paths beyond 260 characters where Windows allows them";
+
+    // Windows takes a program whose manifest names no version for one made for Vista.
+    const std::string opening
+        = "<compatibility xmlns=\"urn:schemas-microsoft-com:compatibility.v1\">";
+    const auto begin = manifest.find(opening);
+    ASSERT_NE(begin, std::string::npos) << "no compatibility section";
+    const std::string compatibility
+        = manifest.substr(begin, manifest.find("</compatibility>", begin) - begin);
+    const std::pair<const char*, const char*> versions[] = {
+        { "Vista", "{e2011457-1546-43c5-a5fe-008deee3d3f0}" },
+        { "7", "{35138b9a-5d96-4fbd-8e2d-a2440225f93a}" },
+        { "8", "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}" },
+        { "8.1", "{1f676c76-80e1-4239-95bb-83d0f6d0da78}" },
+        { "10 and 11", "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" },
+    };
+    for (const auto& [version, id] : versions)
+        EXPECT_NE(
+            compatibility.find("<supportedOS Id=\"" + std::string(id) + "\"/>"), std::string::npos)
+            << "Windows " << version;
 }
 
 TEST(Resources, HeaderHardenedAndForVista)

@@ -582,6 +582,19 @@ TEST(MainWindow, CatalogueTextReadsRightAndTypedTextFindsIt)
     EXPECT_EQ(remote.rows(), Names { L"Viewer" }) << "Alt+C must still search";
 }
 
+// Typed a-circumflex's Windows-1250 byte begins a UTF-8 dash and quote, which show no such letter.
+TEST(MainWindow, TypedLetterFindsOnlyTheFieldsShowingIt)
+{
+    RemoteProcess remote(line("03/2001", "Editor \xE2\x80\x93 edi\xC8\x9Bia 2", "d")
+        + line("04/2001", "C\xC3\xA2mp", "d")
+        + line("05/2001",
+            "Joc \xE2\x80\x99"
+            "95",
+            "d"));
+    remote.search(L"\u00E2");
+    EXPECT_EQ(remote.rows(), Names { L"C\u00E2mp" });
+}
+
 // The maker's key, there while the test runs, so that the program records its folder.
 class MakerKey
 {

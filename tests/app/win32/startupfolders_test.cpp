@@ -63,8 +63,7 @@ public:
     int runMainWindow() override
     {
         RecordingWindow window;
-        window.results.search(
-            m_files, m_catalogPath, catalogue::SearchTextFrom("edit", std::nullopt), false);
+        window.results.search(m_files, m_catalogPath, catalogue::SearchText { "edit" }, false);
         m_report = "code page " + std::to_string(::GetACP()) + "\ntitle " + m_title + "\ncatalogue "
             + m_catalogPath + "\n";
         for (const std::string& row : window.view.items())

@@ -118,10 +118,14 @@ TEST(WindowsFiles, EverySpellingOfAPathFindsTheFile)
     const std::string path = dir.write("Programe/lista.dat", "abc");
     std::string backslashes = path;
     std::replace(backslashes.begin(), backslashes.end(), '/', '\\');
+    std::string slashes = path;
+    std::replace(slashes.begin(), slashes.end(), '\\', '/');
     const std::string spellings[] = {
         backslashes,
         dir.file("Programe/../Programe/./lista.dat"),
         "\\\\?\\" + backslashes,
+        "//?/" + slashes,
+        "\\\\?/" + slashes,
     };
     for (const std::string& spelling : spellings) {
         EXPECT_TRUE(Files().isRegularFile(spelling)) << spelling;
@@ -136,6 +140,35 @@ TEST(WindowsFiles, EverySpellingOfAPathFindsTheFile)
     ::SetCurrentDirectoryW(current);
     EXPECT_TRUE(relativeFound) << "relative to the current folder";
     EXPECT_EQ(relativeContents, "abc");
+}
+
+// Windows gives a folder whose name ends in a dot or a blank as it is named (the program's own
+// folder, say), while its plain form would read the path without them: another folder.
+TEST(WindowsFiles, AFolderNameEndingInADotOrABlankIsThatFolder)
+{
+    TempDir dir;
+    std::string root = dir.path();
+    std::replace(root.begin(), root.end(), '/', '\\');
+    dir.folder("Tools");
+    dir.write("Tools/lista.dat", "the other folder's");
+    for (const std::string name : { "Tools.", "Tools " }) {
+        const std::wstring folder = L"\\\\?\\" + Utf16(root + "\\" + name);
+        const std::wstring file = folder + L"\\lista.dat";
+        ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr)) << name;
+        const HANDLE handle = ::CreateFileW(
+            file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(handle, INVALID_HANDLE_VALUE) << name;
+        DWORD written = 0;
+        ::WriteFile(handle, name.data(), static_cast<DWORD>(name.size()), &written, nullptr);
+        ::CloseHandle(handle);
+
+        const std::string path = root + "\\" + name + "\\lista.dat";
+        EXPECT_TRUE(Files().isRegularFile(path)) << name;
+        EXPECT_EQ(contentsOf(path), name);
+        // TempDir's removal takes the plain form, which cannot name them.
+        ::DeleteFileW(file.c_str());
+        ::RemoveDirectoryW(folder.c_str());
+    }
 }
 
 TEST(WindowsFiles, ReadsTheWholeFileAndReportsOpenErrorsByTheirWindowsCodes)

@@ -47,6 +47,12 @@ TEST(Utf16, BytesThatAreNotUtf8BecomeReplacementCharacters)
         { "\xE6x",
             L"\xFFFD"
             L"x" },
+        // A pair spelt as two surrogates: only its four-byte form names U+10000.
+        { "\xED\xA0\x80\xED\xB0\x80", L"\xD800\xFFFD\xFFFD\xFFFD" },
+        { "\xED\xAF\xBF\xED\xBF\xBF"
+          "a",
+            L"\xDBFF\xFFFD\xFFFD\xFFFD"
+            L"a" },
     };
     for (const auto& [bytes, text] : cases)
         EXPECT_EQ(Utf16(bytes), text) << bytes;

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace catalogue {
 
 namespace {
 
