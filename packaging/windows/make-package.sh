@@ -30,6 +30,28 @@ declare -A program_component=([x64]='{F737D5AD-42F0-54FB-8341-1BA75E33454F}'
     [x86]='{66E66D81-EE97-59F8-A1A1-5C12616C7DA8}')
 own=${program_component[$1]}
 other=${program_component[$([[ $1 == x64 ]] && echo x86 || echo x64)]}
+# The views of the registry the package's own record of its folder is in: each build's own
+# (RegLocator's type 2 reads a value as it is, 16 added reads the 64-bit view).
+declare -A record_view=([x64]=18 [x86]=2)
+own_view=${record_view[$1]}
+other_view=${record_view[$([[ $1 == x64 ]] && echo x86 || echo x64)]}
+record_key='Software\Pellandor\KORVEX Remote'
+# The program's file version, from the fixed part of its version resource (VS_FIXEDFILEINFO,
+# after its signature FEEF04BD and the structure's version): wixl gives a file none, and
+# Windows Installer replaces a versioned file by the rules of versions, an unversioned one by
+# its dates and hash, which may keep a changed program in place.
+file_version=$(/usr/bin/python3 - "$3" <<'EOF'
+import struct
+import sys
+
+data = open(sys.argv[1], "rb").read()
+at = data.find(struct.pack("<I", 0xFEEF04BD))
+if at < 0:
+    sys.exit(f"{sys.argv[1]}: no version resource")
+high, low = struct.unpack_from("<II", data, at + 8)
+print(f"{high >> 16}.{high & 0xFFFF}.{low >> 16}.{low & 0xFFFF}")
+EOF
+)
 
 (cd "$staged" && TZ=UTC wixl --arch "$1" -D Arch="$1" -D Version="$2" \
     -D ProgramFile=remote.exe -D CatalogueFile=lista.dat -D IconFile=remote.ico \
@@ -45,9 +67,12 @@ platform=${template%%;*}
 # What wixl cannot write:
 # - rollback actions: they are deferred ones (1 + 0x400 in the script, 0x800 with the
 #   installer's rights) with the rollback bit, 0x100, added;
-# - the searches for the folder of the program's component of this build and of the other
-#   (CompLocator, type 1: the key path is a file, whose folder is the property's value), and the
-#   folder properties among those the UI sequence may hand to the execute sequence;
+# - the searches for the folder in the package's own record of it, of this build and of the
+#   other (RegLocator), and in the record of the program's component (CompLocator, type 1: the
+#   key path is a file, whose folder is the property's value), and the folder properties among
+#   those the UI sequence may hand to the execute sequence;
+# - the program's file version, and no hash for it (Windows Installer keeps hashes for
+#   unversioned files only);
 # - the summary information's language, which wixl leaves at 1033, as the product's.
 msibuild "$output" \
     -q "UPDATE CustomAction SET Type = 3329 WHERE Action = 'UnplaceCatalogue' OR Action = 'RestoreSampleCatalogue' OR Action = 'RestoreInstallPath'" \
@@ -56,9 +81,15 @@ msibuild "$output" \
     -q "INSERT INTO CompLocator (Signature_, ComponentId, Type) VALUES ('OtherBuildProgram', '$other', 1)" \
     -q "INSERT INTO AppSearch (Property, Signature_) VALUES ('OWNFOLDER', 'OwnBuildProgram')" \
     -q "INSERT INTO AppSearch (Property, Signature_) VALUES ('OTHERFOLDER', 'OtherBuildProgram')" \
+    -q "INSERT INTO RegLocator (Signature_, Root, \`Key\`, Name, Type) VALUES ('OwnBuildRecord', 2, '$record_key', 'Folder', $own_view)" \
+    -q "INSERT INTO RegLocator (Signature_, Root, \`Key\`, Name, Type) VALUES ('OtherBuildRecord', 2, '$record_key', 'Folder', $other_view)" \
+    -q "INSERT INTO AppSearch (Property, Signature_) VALUES ('OWNRECORD', 'OwnBuildRecord')" \
+    -q "INSERT INTO AppSearch (Property, Signature_) VALUES ('OTHERRECORD', 'OtherBuildRecord')" \
     -q "INSERT INTO InstallUISequence (Action, Sequence) VALUES ('AppSearch', 50)" \
     -q "INSERT INTO InstallExecuteSequence (Action, Sequence) VALUES ('AppSearch', 50)" \
-    -q "UPDATE Property SET Value = '$(property SecureCustomProperties);INSTALLDIR;OWNFOLDER;OTHERFOLDER' WHERE Property = 'SecureCustomProperties'" \
+    -q "UPDATE Property SET Value = '$(property SecureCustomProperties);INSTALLDIR;OWNRECORD;OWNFOLDER;OTHERRECORD;OTHERFOLDER' WHERE Property = 'SecureCustomProperties'" \
+    -q "UPDATE File SET Version = '$file_version' WHERE File = 'remote.exe'" \
+    -q "DELETE FROM MsiFileHash WHERE File_ = 'remote.exe'" \
     -s "$(property ProductName)" "$(property Manufacturer)" "$platform;$(property ProductLanguage)"
 # Debian's Python, which has olefile.
 /usr/bin/python3 "$here/stamp-package.py" "$output" "$epoch"

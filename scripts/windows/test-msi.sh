@@ -10,7 +10,8 @@
 # scripts/test-windows.sh runs it after the tests of the programs; it runs alone too, and with
 # row numbers (scripts/windows/test-msi.sh 2 3) only those rows of the table.
 set -euo pipefail
-cd "$(dirname "$0")/../.."
+self=$(realpath "$0")
+cd "$(dirname "$self")/../.."
 
 root=$PWD
 wine=$root/scripts/windows/wine.sh
@@ -23,14 +24,40 @@ source scripts/lib/phases.sh
 # shellcheck source=scripts/windows/installer-helpers.sh
 source scripts/windows/installer-helpers.sh
 
+# One run per row: the package installed first (the other replaces it and is replaced in turn),
+# the folder (the default one, or one given at the first install: C:\Programe Ș\KR\, custom,
+# or one longer than 260 characters, long), whether the user puts a catalogue of their own in
+# place of the sample, whether the maker's key is there already, shared with another product,
+# whether the script engine works, the layout of the earlier release (script needs the engine;
+# none: this version is installed first, as the earlier releases cannot find a long folder
+# again), the UI level of the upgrades, repair and removals (qn, qr, or full as a double-click
+# gets), whether the user deleted lista.dat before the last removal, REMOVE=Complete, and
+# whether the program file is deleted (by the user, or an antivirus program) before each step
+# after the upgrade from the earlier release. Before the upgrade and before the removal the user
+# starts a copy of the program in C:\Tools\, which records that folder as "Install Path"; after
+# the upgrade the installed program is started once, to see that program and package agree on
+# the registry.
+rows=("x64 default sample no on script qr kept kept" "x64 custom own yes off native full kept kept"
+    "x86 default own no on script full kept kept" "x86 custom sample yes off native qn deleted kept"
+    "x64 custom own yes on native qn kept deleted" "x86 long own no on none qr kept kept")
+(($#)) || set -- $(seq ${#rows[@]})
+for number; do
+    [[ $number =~ ^[1-9][0-9]*$ ]] && ((number <= ${#rows[@]})) \
+        || fail "there is no row '$number': the rows are 1 to ${#rows[@]}"
+done
+# A row number that names no row runs nothing.
+for wrong in 0 $((${#rows[@]} + 1)) 1x ''; do
+    if out=$(bash "$self" "$wrong" 2>&1); then
+        fail "row '$wrong' was run: $out"
+    fi
+    grep -q "there is no row '$wrong'" <<<"$out" || fail "row '$wrong' was not refused: $out"
+done
+
 for preset in windows-x86 windows-x64; do
     [[ -f build-$preset/CMakeCache.txt ]] || cmake --preset "$preset"
     cmake --build --preset "$preset" --target msi
 done
-package_x86=$(ls $root/$x86/KORVEX-Remote-*-x86.msi)
-package_x64=$(ls $root/$x64/KORVEX-Remote-*-x64.msi)
-version=$(basename "$package_x64" -x64.msi)
-version=${version#KORVEX-Remote-}
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$x64/CMakeCache.txt")
 
 work=$root/$x64/installer-test
 prefix=$work/prefix
@@ -39,6 +66,31 @@ drive_c=$prefix/drive_c
 WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
 rm -rf "$work"
 mkdir -p "$work"
+
+build_of() {
+    [[ $1 == x64 ]] && echo $x64 || echo $x86
+}
+
+# A package an earlier version left in each build folder, which is not this version's, and the
+# clone named through a path with a blank and a letter beyond ASCII, as a clone in such a
+# folder is: the packages are this version's, found there.
+leftovers=()
+trap 'rm -f "${leftovers[@]}"' EXIT
+for arch in x86 x64; do
+    old=$(build_of $arch)/KORVEX-Remote-0.0.0-$arch.msi
+    [[ -e $old ]] || { echo 'not a package' >"$old" && leftovers+=("$old"); }
+done
+spelled="$work/the clone Ș"
+ln -s "$root" "$spelled"
+leftovers+=("$spelled")
+# package_of ARCH: this version's package of ARCH.
+package_of() {
+    local package=$spelled/$(build_of "$1")/KORVEX-Remote-$version-$1.msi
+    [[ -f $package ]] || fail "there is no package $package"
+    echo "$package"
+}
+package_x86=$(package_of x86)
+package_x64=$(package_of x64)
 
 # --- what the packages hold --------------------------------------------------------------------
 
@@ -78,16 +130,26 @@ check_language() {
     [[ $summary == "$product" ]] || fail "$1: the summary's language is $summary, the product's $product"
 }
 
-for package in "$package_x86" "$package_x64"; do
+# The program is listed with the file version of its version resource, and without a hash,
+# which Windows Installer keeps for unversioned files only.
+check_program_version() {
+    local listed resource
+    listed=$(msiinfo export "$1" File | tr -d '\r' | awk -F '\t' '$1 == "remote.exe" { print $5 }')
+    resource=$(strings -el "$(build_of "$2")/bin/remote.exe" | grep -A1 -x FileVersion | tail -n 1)
+    [[ -n $listed && $listed == "$resource" ]] \
+        || fail "$1: remote.exe is listed with the version '$listed', its resource says '$resource'"
+    ! msiinfo export "$1" MsiFileHash | cut -f 1 | grep -qx remote.exe \
+        || fail "$1: remote.exe is listed with a hash, as an unversioned file"
+}
+
+for arch in x86 x64; do
+    package=$(package_of $arch)
     check_no_scripts "$package"
     check_language "$package"
+    check_program_version "$package" $arch
 done
 check_actions "$package_x86" pei-i386
 check_actions "$package_x64" pei-x86-64
-
-build_of() {
-    [[ $1 == x64 ]] && echo $x64 || echo $x86
-}
 
 # make_package ARCH VERSION CATALOGUE OUTPUT: a package as the msi target makes it, of another
 # version or with another sample catalogue.
@@ -288,6 +350,12 @@ start_tools() {
     start_once 'C:\Tools\' "$arch"
 }
 
+# lose_program: in the rows that delete it, the installed program file is gone, as when the user
+# or an antivirus program deleted it; the installer must still find its folder.
+lose_program() {
+    [[ $program == kept ]] || rm "$folder/remote.exe"
+}
+
 # jscript on|off: JScript working or disabled for the whole prefix, as WINEDLLOVERRIDES=jscript=d
 # would (Wine reads the override on each start), and a script run to see that it is so.
 jscript() {
@@ -310,7 +378,7 @@ jscript() {
 # Wine's session, and with it the window, runs on a virtual display of its own.
 Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>"$work/display" 2>/dev/null &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
+trap 'rm -f "${leftovers[@]}"; kill $xvfb 2>/dev/null || true; WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
 for _ in $(seq 100); do
     [[ -s $work/display ]] && break
     sleep 0.1
@@ -326,39 +394,37 @@ phase_done "making the prefix"
 own=$work/own.dat
 printf '[05/2026]Utilitare\tEditorul casei\tEditorul de texte al biroului\t;\r\n' >"$own"
 custom='C:\Programe Ș\KR\'
+long="C:\\Programe lungi\\$(printf 'Catalogul de programe pe CD %02d\\' $(seq 9))"
 
-# One run per row: the package installed first (the other replaces it and is replaced in turn),
-# the folder (the default one, or one given at the first install), whether the user puts a
-# catalogue of their own in place of the sample, whether the maker's key is there already,
-# shared with another product, whether the script engine works, the layout of the earlier
-# release (script needs the engine), the UI level of the upgrades, repair and removals (qn, qr,
-# or full as a double-click gets), and whether the user deleted lista.dat before the last
-# removal, REMOVE=Complete. Before the upgrade and before the removal the user starts a copy of
-# the program in C:\Tools\, which records that folder as "Install Path"; after the upgrade the
-# installed program is started once, to see that program and package agree on the registry.
-rows=("x64 default sample no on script qr kept" "x64 custom own yes off native full kept"
-    "x86 default own no on script full kept" "x86 custom sample yes off native qn deleted")
-(($#)) || set -- $(seq ${#rows[@]})
 for number; do
-    read -r arch place mine shared engine layout ui last <<<"${rows[number - 1]}"
+    read -r arch place mine shared engine layout ui last program <<<"${rows[number - 1]}"
     echo "test-msi: $arch first, folder $place, catalogue $mine, key shared $shared," \
-        "jscript $engine, from the $layout layout, UI $ui, lista.dat $last before REMOVE=Complete"
+        "jscript $engine, from the $layout layout, UI $ui, lista.dat $last before REMOVE=Complete," \
+        "remote.exe $program"
     jscript "$engine"
     [[ $shared == no ]] || share_key "$arch"
-    if [[ $place == custom ]]; then
-        windows_folder=$custom
-        chosen=(INSTALLDIR="$custom")
+    if [[ $place != default ]]; then
+        windows_folder=$([[ $place == custom ]] && echo "$custom" || echo "$long")
+        chosen=(INSTALLDIR="$windows_folder")
     else
         windows_folder=$([[ $arch == x64 ]] && echo 'C:\Program Files\KORVEX Remote\' \
             || echo 'C:\Program Files (x86)\KORVEX Remote\')
         chosen=()
     fi
     folder=$(unix_path "$windows_folder")
-    earlier=$work/earlier-$layout-$arch.msi
-    package=$(ls $root/$(build_of $arch)/KORVEX-Remote-*.msi)
+    package=$(package_of $arch)
+    if [[ $layout == none ]]; then
+        earlier=$package
+        earlier_catalogue=data/lista.dat
+        refused=$work/earlier-native-$arch.msi
+    else
+        earlier=$work/earlier-$layout-$arch.msi
+        earlier_catalogue=$earlier_sample
+        refused=$earlier
+    fi
 
     msiexec qn /i "$earlier" "${chosen[@]}" || fail "the earlier package did not install"
-    installed "installing the earlier version" $arch "$earlier_sample" earlier
+    installed "installing the earlier version" $arch "$earlier_catalogue" earlier
     if [[ $mine == own ]]; then
         cp "$own" "$folder/lista.dat"
         expected=$own
@@ -383,29 +449,35 @@ for number; do
     [[ $(products) == 0 ]] || fail "the failed upgrade left a product registered"
     msiexec qn /i "$earlier" "${chosen[@]}" || fail "the earlier package did not install"
     installed "putting the earlier version back" $arch \
-        "$([[ $mine == own ]] && echo "$own" || echo "$earlier_sample")" earlier
+        "$([[ $mine == own ]] && echo "$own" || echo "$earlier_catalogue")" earlier
 
     start_tools
     msiexec $ui /i "$work/rebuilt-$arch.msi" || fail "the upgrade did not install"
     installed "the upgrade" $arch "$expected"
-    if msiexec qn /i "$earlier"; then
+    if msiexec qn /i "$refused"; then
         fail "the earlier package installed over the later one"
     fi
     installed "refusing the earlier version" $arch "$expected"
-    start_once "$windows_folder" $arch
+    # Wine starts no program from a folder longer than 260 characters.
+    [[ $place == long ]] || start_once "$windows_folder" $arch
 
-    msiexec $ui /i "$(ls $root/$(build_of "$(other $arch)")/KORVEX-Remote-*.msi)" \
+    lose_program
+    msiexec $ui /i "$(package_of "$(other $arch)")" \
         || fail "the $(other $arch) package did not replace the $arch one"
     installed "replacing by the $(other $arch) package" "$(other $arch)" "$expected"
+    lose_program
     msiexec $ui /i "$package" || fail "the $arch package did not replace the $(other $arch) one"
     installed "replacing by the $arch package again" $arch "$expected"
+    lose_program
     msiexec $ui /i "$work/rebuilt-$arch.msi" || fail "the same version built again did not install"
     installed "reinstalling the same version" $arch "$expected"
     # Add/Remove Programs repairs and removes by product code, from the package Windows keeps.
+    lose_program
     msiexec $ui /i "$(product_code)" REINSTALL=ALL REINSTALLMODE=omus || fail "the repair failed"
     installed "the repair" $arch "$expected"
 
     start_tools
+    lose_program
     msiexec $ui /x "$(product_code)" || fail "the package did not uninstall"
     removed "the removal"
     if [[ $mine == own ]]; then
@@ -415,6 +487,7 @@ for number; do
     msiexec qn /i "$package" "${chosen[@]}" || fail "the package did not install again"
     installed "installing again" $arch "$expected"
     [[ $last == kept ]] || rm "$folder/lista.dat"
+    lose_program
     msiexec $ui /i "$package" REMOVE=Complete || fail "REMOVE=Complete failed"
     [[ $last == kept ]] || mine=sample
     removed "REMOVE=Complete"
@@ -422,7 +495,7 @@ for number; do
     # What the user and the other product left, and the folder above a chosen one, which is
     # not the installer's (it removes only the folders it names).
     rm -rf "$folder" "$tools"
-    [[ $place == default ]] || rmdir "$(dirname "$folder")"
+    [[ $place == default ]] || rmdir -p --ignore-fail-on-non-empty "$(dirname "$folder")"
     "$wine" "$prefix" reg delete "$maker_x64" /f >/dev/null 2>&1 || true
     "$wine" "$prefix" reg delete "$maker_x86" /f >/dev/null 2>&1 || true
     [[ -z $(find "$drive_c" -iname '*korvex*') ]] || fail "left after the row: $(find "$drive_c" -iname '*korvex*')"
