@@ -35,7 +35,7 @@ fail() {
 }
 
 release=build/release
-work=build/release-work
+work=$PWD/build/release-work
 stage=$work/release
 
 # The commit, its date, the state of the tree and the signing settings, each read or refused:
@@ -150,7 +150,7 @@ for arch in x86 x64; do
     chmod 644 "$files"/*
     touch -d "@$SOURCE_DATE_EPOCH" "$files"/*
     (cd "$work/files" && find "$name" -type f | LC_ALL=C sort \
-        | TZ=UTC zip -X -9 -q -D "$(realpath "$stage")/$name.zip" -@)
+        | TZ=UTC zip -X -9 -q -D "$stage/$name.zip" -@)
 done
 rm -rf "$work/files"
 (cd "$stage" && sha256sum -- *.deb *.msi *.zip >SHA256SUMS)
