@@ -68,10 +68,14 @@ check_settings() {
     [[ -n ${SIGN_PKCS12:-}${SIGN_PASSWORD_FILE:-}${SIGN_TIMESTAMP_URL:-} ]] || return 0
     [[ -r ${SIGN_PKCS12:-} && -r ${SIGN_PASSWORD_FILE:-} ]] \
         || fail "signing needs both SIGN_PKCS12 and SIGN_PASSWORD_FILE, as files it can read"
-    # The certificate's fingerprint also names the signed installers' package codes.
-    signer=$(openssl pkcs12 -in "$SIGN_PKCS12" -passin "file:$SIGN_PASSWORD_FILE" -nokeys \
-        -clcerts 2>/dev/null | openssl x509 -noout -fingerprint -sha256 2>/dev/null) \
+    # The certificate's fingerprint also names the signed installers' package codes. A file
+    # made with older tools is read with OpenSSL's legacy ciphers.
+    local reading=(openssl pkcs12 -in "$SIGN_PKCS12" -passin "file:$SIGN_PASSWORD_FILE" -nokeys
+        -clcerts) certificate
+    certificate=$("${reading[@]}" 2>/dev/null || "${reading[@]}" -legacy 2>/dev/null) \
         || fail "$SIGN_PKCS12 does not open with the password in $SIGN_PASSWORD_FILE"
+    signer=$(openssl x509 -noout -fingerprint -sha256 <<<"$certificate") \
+        || fail "$SIGN_PKCS12 holds no certificate"
 }
 
 # sign FILE: Authenticode-signs FILE in place.
