@@ -50,13 +50,15 @@ run_release() {
 
 # release FOLDER UMASK [VARIABLE=VALUE...]: the release made, as run_release.
 release() {
-    run_release "$@" || fail "the release in $tests/$1 failed: $(tail -n 20 "$tests/${1//\//-}.log")"
+    run_release "$@" \
+        || fail "the release in $tests/$1 failed: $(tail -n 20 "$tests/${1//\//-}.log")"
 }
 
 # files_of FOLDER: each file of the release in the clone $tests/FOLDER with its checksum.
 files_of() {
-    [[ ! -d $tests/$1/build/release ]] || (cd "$tests/$1" && find build/release -type f -print0 | LC_ALL=C sort -z \
-        | xargs -0r sha256sum)
+    [[ ! -d $tests/$1/build/release ]] \
+        || (cd "$tests/$1" && find build/release -type f -print0 | LC_ALL=C sort -z \
+            | xargs -0r sha256sum)
 }
 
 # refused WHY FOLDER MESSAGE [VARIABLE=VALUE...]: the release in $tests/FOLDER ends with MESSAGE
@@ -66,7 +68,8 @@ refused() {
     before=$(files_of "$2")
     ! run_release "$2" 022 "${@:4}" || fail "the release with $1 was made"
     local output=$tests/${2//\//-}.log
-    grep -Eq "release.sh: .*$3" "$output" || fail "the release with $1 did not say why: $(tail -n 5 "$output")"
+    grep -Eq "release.sh: .*$3" "$output" \
+        || fail "the release with $1 did not say why: $(tail -n 5 "$output")"
     ! grep -q 'Built target' "$output" || fail "the release with $1 built before it was refused"
     [[ $(files_of "$2") == "$before" ]] || fail "the release with $1 changed build/release"
 }
@@ -99,8 +102,8 @@ korvex-remote_${version}_amd64.deb"
 grep -q 'UNSIGNED' "$tests/a.log" || fail "the unsigned release does not say so"
 for arch in x86 x64; do
     name=KORVEX-Remote-$version-$arch
-    [[ $(unzip -Z1 "$first/$name.zip" | tr '\n' ' ') == \
-        "$name/LICENSE.txt $name/README.txt $name/lista.dat $name/remote.exe $name/remote.ico " ]] \
+    members=(LICENSE.txt README.txt lista.dat remote.exe remote.ico)
+    [[ $(unzip -Z1 "$first/$name.zip" | tr '\n' ' ') == "$(printf "$name/%s " "${members[@]}")" ]] \
         || fail "$name.zip holds $(unzip -Z1 "$first/$name.zip" | tr '\n' ' ')"
     unzip -p "$first/$name.zip" "$name/lista.dat" | cmp -s - data/lista.dat \
         || fail "the lista.dat in $name.zip is not the sample"
@@ -145,7 +148,8 @@ version_grows "$root" || fail "the version must be raised"
 # A clone with a later release tagged on the commit before: this one must not be older.
 clone tags
 git -C "$tests/tags" tag "v9.$version" HEAD^
-! version_grows "$tests/tags" 2>/dev/null || fail "version $version passed for one after v9.$version"
+! version_grows "$tests/tags" 2>/dev/null \
+    || fail "version $version passed for one after v9.$version"
 git -C "$tests/tags" tag -d "v9.$version" >/dev/null
 git -C "$tests/tags" tag v0.1 HEAD^
 version_grows "$tests/tags" >/dev/null || fail "version $version failed after v0.1"
@@ -178,11 +182,13 @@ for arch in x86 x64; do
     name=KORVEX-Remote-$version-$arch.msi
     read -r product package < <(codes "$first/$name")
     read -r unsigned_product unsigned_package < <(codes "$unsigned/$name")
-    [[ $product == "$unsigned_product" ]] \
+    [[ $product == "{"*"}" && $product == "$unsigned_product" ]] \
         || fail "the signed $name is product $product, the unsigned one $unsigned_product"
-    [[ $package != "$unsigned_package" ]] || fail "the signed $name has the unsigned one's package code"
-    [[ $(codes "$second_release/$name") == "$product $package" ]] \
-        || fail "two signed runs give $name the codes $product $package and $(codes "$second_release/$name")"
+    [[ $package == "{"*"}" && $package != "$unsigned_package" ]] \
+        || fail "the signed $name has the package code $package, the unsigned one $unsigned_package"
+    again=$(codes "$second_release/$name")
+    [[ $again == "$product $package" ]] \
+        || fail "two signed runs give $name the codes $product $package and $again"
 done
 
 # The files the release signs, as they are shipped: the installers, and inside them the program
@@ -196,7 +202,8 @@ for arch in x86 x64; do
         >"$signed/$arch/catalogueactions.dll"
     unzip -q "$first/$name.zip" -d "$signed/$arch/zip"
     # The licence, as Windows shows text, in the zip and in the installer.
-    for file in "$signed/$arch/zip/$name/LICENSE.txt" "$(find "$signed/$arch/msi" -name LICENSE.txt)"; do
+    for file in "$signed/$arch/zip/$name/LICENSE.txt" \
+        "$(find "$signed/$arch/msi" -name LICENSE.txt)"; do
         cmp -s "$file" <(sed 's/$/\r/' packaging/windows/LICENSE.txt) \
             || fail "$file is not packaging/windows/LICENSE.txt"
     done
@@ -258,7 +265,8 @@ chmod +x "$tests/failing-signer/osslsigncode"
 before=$(files_of a)
 ! run_release a 022 "${signing[@]}" PATH="$tests/failing-signer:$PATH" \
     || fail "the release was made although signing its x64 installer failed"
-grep -q "could not sign .*x64.msi" "$tests/a.log" || fail "the failed signing was not reported: $(tail -n 5 "$tests/a.log")"
+grep -q "could not sign .*x64.msi" "$tests/a.log" \
+    || fail "the failed signing was not reported: $(tail -n 5 "$tests/a.log")"
 [[ $(files_of a) == "$before" ]] || fail "a release whose last signing failed changed build/release"
 phase_done "the refused releases"
 
