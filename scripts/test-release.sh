@@ -144,7 +144,7 @@ version_grows() {
     fi
 }
 
-version_grows "$root" || fail "the version must be raised"
+version_grows "$tests/a" || fail "the version must be raised"
 # A clone with a later release tagged on the commit before: this one must not be older.
 clone tags
 git -C "$tests/tags" tag "v9.$version" HEAD^
