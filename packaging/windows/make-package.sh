@@ -22,6 +22,7 @@ cp "$3" "$staged/remote.exe"
 cp "$4" "$staged/lista.dat"
 cp "$5" "$staged/remote.ico"
 cp "$6" "$staged/catalogueactions.dll"
+sed 's/$/\r/' "$here/LICENSE.txt" >"$staged/LICENSE.txt"
 touch -d "@$epoch" "$staged"/*
 # The program's component code of each build: the one wixl made from the component's folder and
 # file for the earlier packages, kept for good so that each package finds where either build is
@@ -92,4 +93,7 @@ msibuild "$output" \
     -q "DELETE FROM MsiFileHash WHERE File_ = 'remote.exe'" \
     -s "$(property ProductName)" "$(property Manufacturer)" "$platform;$(property ProductLanguage)"
 # Debian's Python, which has olefile.
-/usr/bin/python3 "$here/stamp-package.py" "$output" "$epoch"
+# A signed package takes its codes from the unsigned one (UNSIGNED_PACKAGE) and the signer's
+# certificate (PACKAGE_SIGNER).
+/usr/bin/python3 "$here/stamp-package.py" "$output" "$epoch" \
+    ${UNSIGNED_PACKAGE:+"$UNSIGNED_PACKAGE" "$PACKAGE_SIGNER"}

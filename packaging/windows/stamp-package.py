@@ -9,6 +9,14 @@ itself, as name-based UUIDs under its UpgradeCode: the product code from the pac
 with the placeholder, the package code from the package with its product code. So a package
 that differs in anything (version, architecture, a file, a table) has codes of its own, and the
 same package made again has the same ones.
+
+A signed package is the unsigned one's product, whose files differ only by their signatures
+(which hold the moment of signing):
+    stamp-package.py PACKAGE EPOCH UNSIGNED SIGNER
+gives it the product code of UNSIGNED, the same package made of the unsigned files, and a
+package code derived from UNSIGNED's and from SIGNER, the certificate's fingerprint. So every
+signed run of a commit gives the same codes, and the signed package's code is not the unsigned
+one's.
 """
 import hashlib
 import struct
@@ -50,6 +58,29 @@ def stamp_summary(package, epoch, revision):
         ole.write_stream(SUMMARY, bytes(stream))
 
 
+def revision_of(package):
+    with olefile.OleFileIO(package) as ole:
+        stream = ole.openstream(SUMMARY).read()
+    where = property_offsets(stream)[REVISION]
+    kind, size = struct.unpack_from("<II", stream, where)
+    if kind != VT_LPSTR:
+        sys.exit(f"{package}: the summary's revision number is not a code")
+    return uuid.UUID(stream[where + 8 : where + 8 + size].rstrip(b"\0").decode("ascii"))
+
+
+def property_of(package, name):
+    properties = subprocess.run(["msiinfo", "export", package, "Property"], check=True,
+                                capture_output=True, text=True).stdout
+    return next(line.split("\t")[1].strip() for line in properties.splitlines()
+                if line.startswith(name + "\t"))
+
+
+def set_product_code(package, product):
+    subprocess.run(["msibuild", package, "-q",
+                    f"UPDATE Property SET Value = '{product}' WHERE Property = 'ProductCode'"],
+                   check=True)
+
+
 def code_of(package, namespace):
     with open(package, "rb") as f:
         return uuid.uuid5(namespace, hashlib.sha256(f.read()).hexdigest())
@@ -57,17 +88,15 @@ def code_of(package, namespace):
 
 def main():
     package, epoch = sys.argv[1], int(sys.argv[2])
-    properties = subprocess.run(["msiinfo", "export", package, "Property"], check=True,
-                                capture_output=True, text=True).stdout
-    upgrade = next(line.split("\t")[1].strip() for line in properties.splitlines()
-                   if line.startswith("UpgradeCode\t"))
-    namespace = uuid.UUID(upgrade)
+    namespace = uuid.UUID(property_of(package, "UpgradeCode"))
 
+    if len(sys.argv) == 5:
+        unsigned, signer = sys.argv[3], sys.argv[4]
+        set_product_code(package, property_of(unsigned, "ProductCode"))
+        stamp_summary(package, epoch, uuid.uuid5(revision_of(unsigned), signer))
+        return
     stamp_summary(package, epoch, uuid.UUID(int=0))
-    product = "{%s}" % str(code_of(package, namespace)).upper()
-    subprocess.run(["msibuild", package, "-q",
-                    f"UPDATE Property SET Value = '{product}' WHERE Property = 'ProductCode'"],
-                   check=True)
+    set_product_code(package, "{%s}" % str(code_of(package, namespace)).upper())
     stamp_summary(package, epoch, code_of(package, namespace))
 
 
