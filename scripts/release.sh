@@ -5,7 +5,12 @@
 #   KORVEX-Remote-VERSION-x86.msi
 #   KORVEX-Remote-VERSION-x64.zip        the program to run without installing
 #   KORVEX-Remote-VERSION-x86.zip
-#   SHA256SUMS
+#   apt/, korvex-remote.sources, korvex-remote-archive-keyring.gpg
+#                                        the signed apt repository, and what adds it
+#   winget/, scoop/korvex-remote.json    the winget and Scoop manifests
+#   korvex-remote-VERSION.spdx.json      what each download holds (SPDX)
+#   SHA256SUMS, SHA256SUMS.asc           the checksum of every other file, and its signature
+# (scripts/release/channels.sh, which says what they need).
 # The same commit gives the same bytes in any folder at any time: the builds map their own
 # paths out, dates come from the commit (SOURCE_DATE_EPOCH), archives list their members sorted
 # with fixed owners and modes, and the installers' codes come from their content.
@@ -41,6 +46,8 @@ if [[ -n ${SIGN_PKCS12:-} || -n ${SIGN_PASSWORD_FILE:-} ]]; then
 else
     signed=no
 fi
+# shellcheck source=scripts/release/channels.sh
+source scripts/release/channels.sh && channel_settings
 
 export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 jobs=${JOBS:-$(nproc)}
@@ -101,7 +108,7 @@ for arch in x86 x64; do
 done
 rm -rf "$stage"
 
-(cd "$release" && sha256sum -- *.deb *.msi *.zip >SHA256SUMS)
+channels_make "$release" "$version"
 echo "release.sh: version $version in $release/:"
 ls "$release"
 if [[ $signed == yes ]]; then

@@ -1,0 +1,158 @@
+#!/usr/bin/env bash
+# The channels of a signed release (scripts/release/channels.sh), as users meet them (as root):
+#
+#   SIGN_OPENPGP_KEY=KEY [SIGN_OPENPGP_PASSWORD_FILE=FILE] \
+#       bash scripts/release/test-channels.sh RELEASE
+#
+# RELEASE is a release folder signed with KEY, made with a RELEASE_BASE_URL on 127.0.0.1, where
+# this test serves it. gpgv verifies SHA256SUMS.asc and refuses a changed SHA256SUMS, which lists
+# every file with its checksum; check-channels.py holds the manifests and the SPDX document
+# against the files. Then in a Debian 12 root and a Debian 13 root of their own
+# (scripts/debian/debian-root.sh): the repository added with the README's commands, the package
+# installed with apt-get and started; a repository signed with another key and one whose
+# Packages changed after signing are refused by apt and change nothing; and a later version,
+# the release's package repacked under a higher version into a second repository made with the
+# same key and served at the same address, comes with apt-get upgrade and keeps the user's
+# catalogue byte for byte.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+
+release=$(realpath "$1")
+phases_of=test-channels
+# shellcheck source=scripts/lib/phases.sh
+source scripts/lib/phases.sh
+# shellcheck source=scripts/debian/debian-root.sh
+source scripts/debian/debian-root.sh
+# shellcheck source=scripts/release/channels.sh
+source scripts/release/channels.sh
+
+version=$(sed -n 's/^project(korvex_remote VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+base_url=$(sed -n 's|^URIs: \(.*\)/apt$|\1|p' "$release/korvex-remote.sources")
+[[ $base_url =~ ^http://127\.0\.0\.1:([0-9]+)(/.*)$ ]] \
+    || fail "the release's .sources names $base_url, not an address on 127.0.0.1 to serve it at"
+port=${BASH_REMATCH[1]}
+served_path=${BASH_REMATCH[2]}
+work=$PWD/build/channels-test
+rm -rf "$work"
+mkdir -p "$work"
+
+# --- the signed checksums ------------------------------------------------------------------------
+
+keyring=$release/korvex-remote-archive-keyring.gpg
+gpgv --keyring "$keyring" "$release/SHA256SUMS.asc" "$release/SHA256SUMS" 2>"$work/gpgv.log" \
+    || fail "gpgv does not verify SHA256SUMS.asc: $(cat "$work/gpgv.log")"
+# One digit of the first checksum changed.
+awk 'NR == 1 { $0 = (/^0/ ? "1" : "0") substr($0, 2) } 1' "$release/SHA256SUMS" >"$work/SHA256SUMS"
+! gpgv --keyring "$keyring" "$release/SHA256SUMS.asc" "$work/SHA256SUMS" 2>/dev/null \
+    || fail "gpgv verifies a changed SHA256SUMS"
+(cd "$release" && sha256sum --quiet --strict -c SHA256SUMS) || fail "SHA256SUMS does not match"
+[[ $(cut -c 67- "$release/SHA256SUMS") == \
+    "$(cd "$release" && find . -type f ! -name SHA256SUMS ! -name SHA256SUMS.asc -printf '%P\n' | sort)" ]] \
+    || fail "SHA256SUMS does not list exactly the release's other files"
+python3 scripts/release/check-channels.py "$release" "$version" "$base_url" \
+    || fail "the manifests or the SPDX document do not match the files"
+phase_done "the checksums, manifests and SPDX document"
+
+# --- the repositories apt is given ---------------------------------------------------------------
+
+# The later version: the same package under a higher version (its files are the same, and only
+# the version decides what apt upgrades to).
+later=$version+test1
+dpkg-deb -R "$release/korvex-remote_${version}_amd64.deb" "$work/later-tree"
+sed -i "s/^Version: .*/Version: $later/" "$work/later-tree/DEBIAN/control"
+dpkg-deb -b "$work/later-tree" "$work/korvex-remote_${later}_amd64.deb" >/dev/null
+channel_settings
+apt_repository "$work/later/apt" "$work/korvex-remote_${later}_amd64.deb"
+# The same later repository signed with another key, and one whose package lists were changed
+# after signing (a package name altered in both forms apt may fetch).
+cp -r "$work/later" "$work/other-key"
+gpg_done
+(
+    SIGN_OPENPGP_PASSWORD_FILE=
+    gnupg_home=$work/gnupg-other
+    mkdir -m 700 "$gnupg_home"
+    gpg_run --passphrase '' --quick-gen-key "Somebody else <other@example.org>" ed25519 sign 1d
+    openpgp_key=$(gpg_run --with-colons --list-secret-keys | awk -F: '$1 == "fpr" {print $10; exit}')
+    for signature in InRelease:--clearsign Release.gpg:--detach-sign; do
+        openpgp_sign "$work/other-key/apt/dists/stable/Release" \
+            "$work/other-key/apt/dists/stable/${signature%%:*}" "${signature#*:}"
+    done
+    gpg_done
+)
+cp -r "$work/later" "$work/changed"
+lists=$work/changed/apt/dists/stable/main/binary-amd64
+sed -i 's/^Description: .*/Description: not what was signed/' "$lists/Packages"
+gzip -9nf <"$lists/Packages" >"$lists/Packages.gz"
+
+# serve NAME: the folder NAME of $work (or the release for "release") at the release's address.
+site=$work/site
+mkdir -p "$site$(dirname "$served_path")"
+serve() {
+    ln -sfn "$([[ $1 == release ]] && echo "$release" || echo "$work/$1")" "$site$served_path"
+}
+serve release
+python3 -m http.server --bind 127.0.0.1 --directory "$site" "$port" >"$work/http.log" 2>&1 &
+server=$!
+trap 'kill "$server" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+    (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+    sleep 0.1
+done
+kill -0 "$server" 2>/dev/null || fail "could not serve on port $port: $(cat "$work/http.log")"
+
+# The README's commands that add the repository, at the release's address.
+mapfile -t add_commands < <(sed -n 's|^    \(wget .* https://.*/korvex-remote[-a-z.]*\)$|\1|p' README.md)
+((${#add_commands[@]} == 2)) || fail "the README does not give the two commands that add the repository"
+placeholder=$(default_base_url)
+
+# installed: the package's version in the root, or nothing.
+installed() {
+    in_root dpkg-query -W -f='${Version}' korvex-remote 2>/dev/null || true
+}
+catalogue=/opt/korvex-remote/lista.dat
+state() { md5sum "$root/var/lib/dpkg/status" "$root$catalogue"; }
+
+for suite in bookworm trixie; do
+    debian_root "$suite" wget "channels-$suite"
+    for command in "${add_commands[@]}"; do
+        in_root bash -c "${command//"$placeholder"/$base_url}" \
+            || fail "on $suite, '$command' failed"
+    done
+    root_apt_get update >"$work/$suite-update.log" 2>&1 \
+        || fail "on $suite, apt-get update failed: $(tail -n 5 "$work/$suite-update.log")"
+    root_apt_get install -y korvex-remote >"$work/$suite-install.log" 2>&1 \
+        || fail "on $suite, apt-get install korvex-remote failed: $(tail -n 10 "$work/$suite-install.log")"
+    [[ $(installed) == "$version" ]] || fail "on $suite, apt-get installed version $(installed)"
+    # The program starts, and runs until it is ended.
+    status=0
+    in_root env QT_QPA_PLATFORM=offscreen timeout 5 /usr/bin/korvex-remote >"$work/$suite-run.log" 2>&1 \
+        || status=$?
+    ((status == 124)) || fail "on $suite, the installed program ended with $status: $(cat "$work/$suite-run.log")"
+    # The user's own catalogue.
+    head -n 50 data/lista.dat >"$root$catalogue"
+    cp "$root$catalogue" "$work/catalogue"
+    before=$(state)
+
+    for bad in other-key:"is not signed" changed:"Hash Sum mismatch\|File has unexpected size"; do
+        serve "${bad%%:*}"
+        ! root_apt_get update >"$work/$suite-${bad%%:*}.log" 2>&1 \
+            || fail "on $suite, apt-get update took the repository ${bad%%:*}"
+        grep -q "${bad#*:}" "$work/$suite-${bad%%:*}.log" \
+            || fail "on $suite, apt refused ${bad%%:*} for another reason: $(cat "$work/$suite-${bad%%:*}.log")"
+        root_apt_get upgrade -y >>"$work/$suite-${bad%%:*}.log" 2>&1 || true
+        [[ $(state) == "$before" ]] || fail "on $suite, the refused repository ${bad%%:*} changed the root"
+    done
+
+    serve later
+    { root_apt_get update && root_apt_get upgrade -y; } >"$work/$suite-upgrade.log" 2>&1 \
+        || fail "on $suite, apt-get upgrade failed: $(tail -n 10 "$work/$suite-upgrade.log")"
+    [[ $(installed) == "$later" ]] || fail "on $suite, apt-get upgrade left version $(installed)"
+    cmp -s "$root$catalogue" "$work/catalogue" || fail "on $suite, the upgrade changed the user's catalogue"
+    serve release
+    rm -rf "$root"
+    phase_done "Debian $suite: added, installed, refused two bad repositories, upgraded"
+done
+
+kill "$server"
+rm -rf "$work"
+echo "test-channels: passed in $((SECONDS - start)) s"
