@@ -102,7 +102,7 @@ channel_settings() {
 # openpgp_sign IN OUT [--clearsign|--detach-sign]: an armoured signature with SHA-512, which
 # Debian 13's apt requires (it refuses SHA-1).
 openpgp_sign() {
-    gpg_run --local-user "$openpgp_key" --digest-algo SHA512 --armor "$3" -o "$2" "$1" \
+    gpg_run --yes --local-user "$openpgp_key" --digest-algo SHA512 --armor "$3" -o "$2" "$1" \
         || fail "could not sign $1 with SIGN_OPENPGP_KEY"
 }
 

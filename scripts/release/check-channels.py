@@ -76,6 +76,8 @@ def check_winget(release, version, base_url, deb_version):
     for installer in installers:
         arch = installer.get("Architecture")
         msi = release / f"KORVEX-Remote-{version}-{arch}.msi"
+        if not check(msi.exists(), f"an installer of Architecture {arch!r}, which the release does not have"):
+            continue
         properties = msi_properties(msi)
         expected = {
             "InstallerType": "msi", "Scope": "machine", "UpgradeBehavior": "install",
@@ -183,7 +185,8 @@ def check_spdx(release, version, commit):
         data = (release / name).read_bytes()
         check({"algorithm": "SHA256", "checksumValue": sha256(data)} in package.get("checksums", []),
               f"spdx: the SHA-256 of {name} is not its file's")
-        listed = [by_id[i] for i in contains.get(package["SPDXID"], [])]
+        # An unknown element is reported with the relationships above.
+        listed = [by_id[i] for i in contains.get(package["SPDXID"], []) if i in by_id]
         sums = {(f["fileName"], next(c["checksumValue"] for c in f["checksums"] if c["algorithm"] == "SHA256"))
                 for f in listed}
         found = files_inside(release / name)

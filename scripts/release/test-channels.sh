@@ -51,6 +51,41 @@ awk 'NR == 1 { $0 = (/^0/ ? "1" : "0") substr($0, 2) } 1' "$release/SHA256SUMS" 
     || fail "SHA256SUMS does not list exactly the release's other files"
 python3 scripts/release/check-channels.py "$release" "$version" "$base_url" \
     || fail "the manifests or the SPDX document do not match the files"
+# Each row changes one value in a copy of the release (hard links, each changed file written
+# anew) and names the finding the check must report for it.
+winget=winget/manifests/p/Pellandor/KorvexRemote/$version
+zeros=$(printf '0%.0s' {1..64})
+no_code='{00000000-0000-0000-0000-000000000000}'
+while IFS='~' read -r file tool change finding; do
+    rm -rf "$work/altered"
+    cp -rl "$release" "$work/altered"
+    if [[ $tool == sed ]]; then
+        sed -i "$change" "$work/altered/$file"
+    else
+        jq "$change" "$work/altered/$file" >"$work/altered.json"
+        mv "$work/altered.json" "$work/altered/$file"
+    fi
+    ! cmp -s "$release/$file" "$work/altered/$file" || fail "the row '$change' changes nothing"
+    ! python3 scripts/release/check-channels.py "$work/altered" "$version" "$base_url" \
+        2>"$work/altered.log" || fail "the check passes $file with '$change'"
+    grep -qF "$finding" "$work/altered.log" \
+        || fail "with '$change' in $file, the check reports: $(cat "$work/altered.log")"
+done <<EOF
+$winget/Pellandor.KorvexRemote.installer.yaml~sed~0,/InstallerSha256/{/InstallerSha256/s/: ".*"/: "$zeros"/}~x64 installer: InstallerSha256 is
+$winget/Pellandor.KorvexRemote.installer.yaml~sed~0,/^  ProductCode/{/^  ProductCode/s/: ".*"/: "$no_code"/}~x64 installer: ProductCode is
+$winget/Pellandor.KorvexRemote.installer.yaml~sed~0,/UpgradeCode/{/UpgradeCode/s/: ".*"/: "$no_code"/}~x64 AppsAndFeaturesEntries: UpgradeCode is not
+$winget/Pellandor.KorvexRemote.installer.yaml~sed~0,/InstallerUrl/{/InstallerUrl/s#/KORVEX#/old/KORVEX#}~x64 installer: InstallerUrl is
+$winget/Pellandor.KorvexRemote.installer.yaml~sed~s/^ManifestVersion: .*/ManifestVersion: "1.5.0"/~its \$schema comment does not name
+$winget/Pellandor.KorvexRemote.yaml~sed~s/^PackageVersion: .*/PackageVersion: "0.0.1"/~Pellandor.KorvexRemote.yaml: PackageVersion is not
+scoop/korvex-remote.json~jq~.architecture."64bit".hash = "$zeros"~scoop 64bit: hash is not the zip's
+scoop/korvex-remote.json~jq~.architecture."32bit".extract_dir = "KORVEX-Remote"~scoop 32bit: remote.exe is not in the zip's folder
+scoop/korvex-remote.json~jq~.persist = "README.txt"~scoop: the catalogue is not persisted
+korvex-remote-$version.spdx.json~jq~(.files[] | select(.fileName == "./opt/korvex-remote/remote") | .checksums[1].checksumValue) = "$zeros"~korvex-remote_${version}_amd64.deb: listed but not in it [('./opt/korvex-remote/remote'
+korvex-remote-$version.spdx.json~jq~del(.files[] | select(.fileName | endswith("x86/remote.exe")))~in it but not listed [('./KORVEX-Remote-$version-x86/remote.exe'
+korvex-remote-$version.spdx.json~jq~(.packages[] | select(.name | endswith(".msi")) | .checksums[1].checksumValue) = "$zeros"~the SHA-256 of KORVEX-Remote-$version-x64.msi is not
+korvex-remote-$version.spdx.json~jq~.creationInfo.created = "2026-12-18"~created is malformed
+EOF
+rm -rf "$work/altered"
 phase_done "the checksums, manifests and SPDX document"
 
 # --- the repositories apt is given ---------------------------------------------------------------
@@ -62,7 +97,7 @@ dpkg-deb -R "$release/korvex-remote_${version}_amd64.deb" "$work/later-tree"
 sed -i "s/^Version: .*/Version: $later/" "$work/later-tree/DEBIAN/control"
 dpkg-deb -b "$work/later-tree" "$work/korvex-remote_${later}_amd64.deb" >/dev/null
 channel_settings
-apt_repository "$work/later/apt" "$work/korvex-remote_${later}_amd64.deb"
+SOURCE_DATE_EPOCH=$(date +%s) apt_repository "$work/later/apt" "$work/korvex-remote_${later}_amd64.deb"
 # The same later repository signed with another key, and one whose package lists were changed
 # after signing (a package name altered in both forms apt may fetch).
 cp -r "$work/later" "$work/other-key"
@@ -133,14 +168,17 @@ for suite in bookworm trixie; do
     cp "$root$catalogue" "$work/catalogue"
     before=$(state)
 
-    for bad in other-key:"is not signed" changed:"Hash Sum mismatch\|File has unexpected size"; do
-        serve "${bad%%:*}"
-        ! root_apt_get update >"$work/$suite-${bad%%:*}.log" 2>&1 \
-            || fail "on $suite, apt-get update took the repository ${bad%%:*}"
-        grep -q "${bad#*:}" "$work/$suite-${bad%%:*}.log" \
-            || fail "on $suite, apt refused ${bad%%:*} for another reason: $(cat "$work/$suite-${bad%%:*}.log")"
-        root_apt_get upgrade -y >>"$work/$suite-${bad%%:*}.log" 2>&1 || true
-        [[ $(state) == "$before" ]] || fail "on $suite, the refused repository ${bad%%:*} changed the root"
+    # apt keeps the lists it had and says why (a warning, as the lists of earlier updates stay
+    # in use); the upgrade that follows finds nothing new.
+    for bad in other-key:"NO_PUBKEY\|Missing key" changed:"Hash Sum mismatch\|File has unexpected size"; do
+        name=${bad%%:*}
+        serve "$name"
+        root_apt_get update >"$work/$suite-$name.log" 2>&1 || true
+        grep -q "${bad#*:}" "$work/$suite-$name.log" \
+            || fail "on $suite, apt did not refuse the repository $name: $(cat "$work/$suite-$name.log")"
+        root_apt_get upgrade -y >>"$work/$suite-$name.log" 2>&1 \
+            || fail "on $suite, apt-get upgrade failed after refusing $name"
+        [[ $(state) == "$before" ]] || fail "on $suite, the refused repository $name changed the root"
     done
 
     serve later
