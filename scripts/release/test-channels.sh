@@ -88,6 +88,25 @@ EOF
 rm -rf "$work/altered"
 phase_done "the checksums, manifests and SPDX document"
 
+# Settings given in part, unreadable or wrong stop the release with the reason, before it builds.
+printf 'not the passphrase\n' >"$work/wrong-password"
+while IFS='~' read -r settings finding; do
+    ! (eval "export $settings" && fail() { echo "$*" >&2; exit 1; } && channel_settings) \
+        2>"$work/settings.log" || fail "the settings $settings are taken"
+    grep -qF "$finding" "$work/settings.log" \
+        || fail "with $settings, the release says: $(cat "$work/settings.log")"
+done <<EOF
+SIGN_OPENPGP_KEY= SIGN_OPENPGP_PASSWORD_FILE=$work/wrong-password~without SIGN_OPENPGP_KEY
+SIGN_OPENPGP_KEY=$work/missing.asc~SIGN_OPENPGP_KEY is not a file it can read
+SIGN_OPENPGP_KEY=$keyring~holds no ASCII-armoured OpenPGP secret key
+SIGN_OPENPGP_PASSWORD_FILE=$work/missing~SIGN_OPENPGP_PASSWORD_FILE is not a file it can read
+SIGN_OPENPGP_PASSWORD_FILE=$work/wrong-password~its passphrase (SIGN_OPENPGP_PASSWORD_FILE) is missing or wrong
+SIGN_OPENPGP_PASSWORD_FILE=~its passphrase (SIGN_OPENPGP_PASSWORD_FILE) is missing or wrong
+RELEASE_BASE_URL=ftp://127.0.0.1/korvex-remote~RELEASE_BASE_URL is not an http:// or https:// address
+RELEASE_BASE_URL='https://example.org/a b'~RELEASE_BASE_URL is not an http:// or https:// address
+EOF
+phase_done "the settings"
+
 # --- the repositories apt is given ---------------------------------------------------------------
 
 # The later version: the same package under a higher version (its files are the same, and only

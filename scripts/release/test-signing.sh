@@ -7,8 +7,9 @@
 #                              release's settings for them (an array of VARIABLE=VALUE) and a
 #                              free port on 127.0.0.1 as RELEASE_BASE_URL, where
 #                              scripts/release/test-channels.sh serves the release
-#   timestamp_verifies FILE    the file's Authenticode signature carries an RFC 3161 timestamp
-#                              from that authority, and it verifies
+#   timestamp_verifies FILE CA the file's Authenticode signature, made with a certificate of
+#                              CA, carries an RFC 3161 timestamp from that authority, and both
+#                              verify
 #   channel_test_done          ends the authority
 
 channel_test_keys() {
@@ -33,7 +34,7 @@ channel_test_keys() {
     openssl x509 -req -in "$tsa/tsa.csr" -CA "$tsa/ca.pem" -CAkey "$tsa/ca.key" -days 2 \
         -set_serial 2 -extfile <(printf '%s\n' 'extendedKeyUsage=critical,timeStamping' \
             'keyUsage=critical,digitalSignature') -out "$tsa/tsa.pem" 2>/dev/null
-    python3 scripts/release/tsa.py "$tsa" 2>"$tsa/log" &
+    python3 scripts/release/tsa.py "$tsa" $$ 2>"$tsa/log" &
     tsa_server=$!
     for _ in $(seq 50); do
         [[ -s $tsa/port ]] && break
@@ -50,7 +51,7 @@ channel_test_keys() {
 
 timestamp_verifies() {
     local report
-    report=$(osslsigncode verify -TSA-CAfile "$tsa_ca" -in "$1" 2>&1) \
+    report=$(osslsigncode verify -CAfile "$2" -TSA-CAfile "$tsa_ca" -in "$1" 2>&1) \
         || fail "the signature of $1 does not verify with its timestamp: $report"
     grep -q '^Timestamp Server Signature verification: ok' <<<"$report" \
         || fail "the signature of $1 carries no timestamp that verifies: $report"

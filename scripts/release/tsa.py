@@ -2,16 +2,20 @@
 """A time-stamping authority for the release test: answers RFC 3161 queries posted over HTTP on
 127.0.0.1 with `openssl ts -reply`, signing with the key and certificate in FOLDER.
 
-    tsa.py FOLDER
+    tsa.py FOLDER PID
 
 FOLDER holds tsa.key, tsa.pem (its certificate, for time stamping) and ca.pem (the CA that
-issued it); the server writes the port it listens on into FOLDER/port.
+issued it); the server writes the port it listens on into FOLDER/port, and ends when the
+process PID (the test) has ended, however that ended.
 """
 import http.server
+import os
 import pathlib
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 
 folder = pathlib.Path(sys.argv[1]).resolve()
 config = folder / "tsa.cnf"
@@ -53,6 +57,16 @@ class Handler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+def end_with(pid):
+    while True:
+        time.sleep(1)
+        try:
+            os.kill(pid, 0)
+        except ProcessLookupError:
+            os._exit(0)
+
+
+threading.Thread(target=end_with, args=(int(sys.argv[2]),), daemon=True).start()
 server = http.server.HTTPServer(("127.0.0.1", 0), Handler)
 (folder / "port").write_text(f"{server.server_port}\n")
 server.serve_forever()
