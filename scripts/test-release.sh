@@ -50,11 +50,13 @@ second=$tests/second-clone/build/release
 version=$(sed -n 's/^project(korvex_remote VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
 expected="KORVEX-Remote-$version-x64.msi KORVEX-Remote-$version-x64.zip
 KORVEX-Remote-$version-x86.msi KORVEX-Remote-$version-x86.zip SHA256SUMS
-korvex-remote_${version}_amd64.deb"
-[[ $(ls "$first") == "$(tr ' ' '\n' <<<"$expected")" ]] \
+korvex-remote-$version.spdx.json korvex-remote_${version}_amd64.deb scoop winget"
+[[ $(LC_ALL=C ls "$first") == "$(tr ' ' '\n' <<<"$expected")" ]] \
     || fail "the release holds $(ls "$first" | tr '\n' ' ')"
 (cd "$first" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
 grep -q 'UNSIGNED' "$tests/a.log" || fail "the unsigned release does not say so"
+grep -q 'NO OPENPGP KEY' "$tests/a.log" && grep -q 'PLACEHOLDER ADDRESS' "$tests/a.log" \
+    || fail "the release without an OpenPGP key and an address does not say so"
 for arch in x86 x64; do
     name=KORVEX-Remote-$version-$arch
     [[ $(unzip -Z1 "$first/$name.zip" | tr '\n' ' ') == \
@@ -64,7 +66,7 @@ for arch in x86 x64; do
         || fail "the lista.dat in $name.zip is not the sample"
 done
 # SHA256SUMS last: any difference shows first in the file it is in.
-for file in $(ls "$first" | grep -vx SHA256SUMS) SHA256SUMS; do
+for file in $(cd "$first" && find . -type f ! -name SHA256SUMS -printf '%P\n' | sort) SHA256SUMS; do
     cmp "$first/$file" "$second/$file" >&2 || {
         timeout 600 diffoscope --text - "$first/$file" "$second/$file" | head -n 200 >&2 || true
         fail "$file differs between the two clones"
@@ -84,7 +86,11 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=KORVEX Remote test 
     -keyout "$keys/key.pem" -out "$keys/certificate.pem" 2>/dev/null
 openssl pkcs12 -export -in "$keys/certificate.pem" -inkey "$keys/key.pem" \
     -passout "file:$keys/password" -out "$keys/signer.p12"
-release a 022 SIGN_PKCS12="$keys/signer.p12" SIGN_PASSWORD_FILE="$keys/password"
+# shellcheck source=scripts/release/test-signing.sh
+source scripts/release/test-signing.sh
+channel_test_keys "$keys"
+release a 022 SIGN_PKCS12="$keys/signer.p12" SIGN_PASSWORD_FILE="$keys/password" \
+    "${channel_release_env[@]}"
 grep -q 'UNSIGNED' "$tests/a.log" && fail "the signed release says it is unsigned"
 
 # The files the release signs, as they are shipped: the installers, and inside them the program
@@ -101,6 +107,7 @@ for arch in x86 x64; do
         "$(find "$signed/$arch/msi" -name remote.exe)" "$signed/$arch/zip/$name/remote.exe"; do
         osslsigncode verify -CAfile "$keys/certificate.pem" -in "$file" >"$tests/verify.log" 2>&1 \
             || fail "the signature of $file does not verify: $(cat "$tests/verify.log")"
+        timestamp_verifies "$file" "$keys/certificate.pem"
     done
     # Signing adds the signature and nothing else: without it the program is the unsigned one,
     # padded to 8 bytes as Authenticode has it, but for the header's checksum.
@@ -117,6 +124,9 @@ for arch in x86 x64; do
         || fail "the signed $arch remote.exe is more than the unsigned one and a signature"
 done
 phase_done "signing and verifying"
+channel_test_done
+env "${channel_release_env[@]}" bash scripts/release/test-channels.sh "$first"
+phase_done "the channels"
 
 # --- under Wine ---------------------------------------------------------------------------------
 

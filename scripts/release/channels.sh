@@ -74,7 +74,7 @@ channel_settings() {
     # next one starts it afresh.
     gnupg_home=$PWD/build/release-gnupg
     gpg_done
-    mkdir -p -m 700 "$gnupg_home"
+    mkdir -p build && mkdir -m 700 "$gnupg_home"
     gpg_run --import "$SIGN_OPENPGP_KEY" 2>"$gnupg_home/import.log" || {
         local why
         why=$(cat "$gnupg_home/import.log")

@@ -3,7 +3,7 @@
 # code-signing certificate, and the checks of what they sign.
 #
 #   channel_test_keys FOLDER   an OpenPGP key (with a passphrase) and a time-stamping authority
-#                              of its own, started on 127.0.0.1; sets $channel_settings to the
+#                              of its own, started on 127.0.0.1; sets $channel_release_env to the
 #                              release's settings for them (an array of VARIABLE=VALUE) and a
 #                              free port on 127.0.0.1 as RELEASE_BASE_URL, where
 #                              scripts/release/test-channels.sh serves the release
@@ -14,7 +14,7 @@
 
 channel_test_keys() {
     local folder=$1 port
-    mkdir -p -m 700 "$folder/openpgp" "$folder/tsa"
+    mkdir -m 700 "$folder/openpgp" "$folder/tsa"
     openssl rand -hex 16 >"$folder/openpgp.password"
     gpg --homedir "$folder/openpgp" --batch --quiet --pinentry-mode loopback \
         --passphrase-file "$folder/openpgp.password" \
@@ -42,7 +42,7 @@ channel_test_keys() {
     done
     [[ -s $tsa/port ]] || fail "the time-stamping authority did not start: $(cat "$tsa/log")"
     port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-    channel_settings=(SIGN_OPENPGP_KEY="$folder/openpgp.asc"
+    channel_release_env=(SIGN_OPENPGP_KEY="$folder/openpgp.asc"
         SIGN_OPENPGP_PASSWORD_FILE="$folder/openpgp.password"
         SIGN_TIMESTAMP_URL="http://127.0.0.1:$(cat "$tsa/port")/"
         RELEASE_BASE_URL="http://127.0.0.1:$port/korvex-remote")
