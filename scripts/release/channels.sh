@@ -159,6 +159,8 @@ channels_make() {
         echo "release.sh: NO OPENPGP KEY: no SIGN_OPENPGP_KEY given, so there is no apt" \
             "repository and SHA256SUMS is not signed (no SHA256SUMS.asc)"
     fi
+    [[ $base_url == https://* ]] \
+        || echo "release.sh: $base_url is not HTTPS, and winget takes only HTTPS installers"
     [[ $base_url_placeholder == no ]] \
         || echo "release.sh: PLACEHOLDER ADDRESS: no RELEASE_BASE_URL given; the manifests" \
             "and the .sources file name $base_url"

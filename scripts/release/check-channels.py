@@ -132,12 +132,11 @@ def files_inside(download):
                 if not path.is_symlink():
                     found.add(("./" + path.relative_to(folder).as_posix(), sha256(path.read_bytes())))
     if download.suffix == ".msi":
-        for line in run("msiinfo", "export", str(download), "Binary").splitlines()[3:]:
-            name = line.split("\t")[0]
-            if name.lower().endswith(".dll"):
-                data = subprocess.run(["msiinfo", "extract", str(download), f"Binary.{name}"],
+        for stream in run("msiinfo", "streams", str(download)).split():
+            if stream.startswith("Binary.") and stream.lower().endswith(".dll"):
+                data = subprocess.run(["msiinfo", "extract", str(download), stream],
                                       check=True, capture_output=True).stdout
-                found.add((f"Binary/{name}", sha256(data)))
+                found.add((f"Binary/{stream.removeprefix('Binary.')}", sha256(data)))
     return found
 
 

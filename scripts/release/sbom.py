@@ -67,13 +67,14 @@ def msi_files(path):
         for file in sorted(pathlib.Path(folder).rglob("*")):
             if file.is_file():
                 yield "./" + file.relative_to(folder).as_posix(), file.read_bytes()
-    table = subprocess.run(["msiinfo", "export", str(path), "Binary"], check=True,
-                           capture_output=True, text=True).stdout
-    for name in (line.split("\t")[0] for line in table.splitlines()[3:]):
-        if name.lower().endswith(".dll"):
-            data = subprocess.run(["msiinfo", "extract", str(path), f"Binary.{name}"],
+    # Listed as streams: exporting the Binary table would write them into the current folder.
+    streams = subprocess.run(["msiinfo", "streams", str(path)], check=True,
+                             capture_output=True, text=True).stdout.split()
+    for stream in streams:
+        if stream.startswith("Binary.") and stream.lower().endswith(".dll"):
+            data = subprocess.run(["msiinfo", "extract", str(path), stream],
                                   check=True, capture_output=True).stdout
-            yield f"Binary/{name}", data
+            yield f"Binary/{stream.removeprefix('Binary.')}", data
 
 
 def debian_version(name):

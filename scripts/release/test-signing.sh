@@ -42,6 +42,7 @@ channel_test_keys() {
     done
     [[ -s $tsa/port ]] || fail "the time-stamping authority did not start: $(cat "$tsa/log")"
     port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+    # shellcheck disable=SC2034 # for scripts/test-release.sh
     channel_release_env=(SIGN_OPENPGP_KEY="$folder/openpgp.asc"
         SIGN_OPENPGP_PASSWORD_FILE="$folder/openpgp.password"
         SIGN_TIMESTAMP_URL="http://127.0.0.1:$(cat "$tsa/port")/"
