@@ -2,7 +2,7 @@
 """Holds a release's winget and Scoop manifests and its SPDX document against the files they
 describe, read here with other tools than the ones that wrote them (dpkg-deb -x, unzip):
 
-    check-channels.py RELEASE VERSION BASE_URL
+    check-channels.py RELEASE VERSION BASE_URL COMMIT
 
 Prints every finding and exits 1 when there is one.
 """
@@ -200,9 +200,8 @@ def check_spdx(release, version, commit):
 
 
 def main():
-    release, version, base_url = pathlib.Path(sys.argv[1]), sys.argv[2], sys.argv[3]
+    release, version, base_url, commit = pathlib.Path(sys.argv[1]), *sys.argv[2:5]
     deb_version = run("dpkg-deb", "-f", str(release / f"korvex-remote_{version}_amd64.deb"), "Version").strip()
-    commit = run("git", "rev-parse", "HEAD").strip()
     check_winget(release, version, base_url, deb_version)
     check_scoop(release, version, base_url)
     check_spdx(release, version, commit)

@@ -2,10 +2,10 @@
 # The channels of a signed release (scripts/release/channels.sh), as users meet them (as root):
 #
 #   SIGN_OPENPGP_KEY=KEY [SIGN_OPENPGP_PASSWORD_FILE=FILE] \
-#       bash scripts/release/test-channels.sh RELEASE
+#       bash scripts/release/test-channels.sh RELEASE [COMMIT]
 #
-# RELEASE is a release folder signed with KEY, made with a RELEASE_BASE_URL on 127.0.0.1, where
-# this test serves it. gpgv verifies SHA256SUMS.asc and refuses a changed SHA256SUMS, which lists
+# RELEASE is a release folder signed with KEY, made from COMMIT (by default the commit of the
+# checkout RELEASE is in) with a RELEASE_BASE_URL on 127.0.0.1, where this test serves it. gpgv verifies SHA256SUMS.asc and refuses a changed SHA256SUMS, which lists
 # every file with its checksum; check-channels.py holds the manifests and the SPDX document
 # against the files. Then in a Debian 12 root and a Debian 13 root of their own
 # (scripts/debian/debian-root.sh): the repository added with the README's commands, the package
@@ -18,6 +18,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 
 release=$(realpath "$1")
+commit=${2:-$(git -C "$release" rev-parse HEAD)}
 phases_of=test-channels
 # shellcheck source=scripts/lib/phases.sh
 source scripts/lib/phases.sh
@@ -49,7 +50,7 @@ awk 'NR == 1 { $0 = (/^0/ ? "1" : "0") substr($0, 2) } 1' "$release/SHA256SUMS" 
 [[ $(cut -c 67- "$release/SHA256SUMS") == \
     "$(cd "$release" && find . -type f ! -name SHA256SUMS ! -name SHA256SUMS.asc -printf '%P\n' | sort)" ]] \
     || fail "SHA256SUMS does not list exactly the release's other files"
-python3 scripts/release/check-channels.py "$release" "$version" "$base_url" \
+python3 scripts/release/check-channels.py "$release" "$version" "$base_url" "$commit" \
     || fail "the manifests or the SPDX document do not match the files"
 # Each row changes one value in a copy of the release (hard links, each changed file written
 # anew) and names the finding the check must report for it.
@@ -66,7 +67,7 @@ while IFS='~' read -r file tool change finding; do
         mv "$work/altered.json" "$work/altered/$file"
     fi
     ! cmp -s "$release/$file" "$work/altered/$file" || fail "the row '$change' changes nothing"
-    ! python3 scripts/release/check-channels.py "$work/altered" "$version" "$base_url" \
+    ! python3 scripts/release/check-channels.py "$work/altered" "$version" "$base_url" "$commit" \
         2>"$work/altered.log" || fail "the check passes $file with '$change'"
     grep -qF "$finding" "$work/altered.log" \
         || fail "with '$change' in $file, the check reports: $(cat "$work/altered.log")"
