@@ -28,6 +28,8 @@ source scripts/debian/debian-root.sh
 source scripts/release/channels.sh
 
 version=$(sed -n 's/^project(korvex_remote VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+[[ -f $release/korvex-remote.sources ]] \
+    || fail "$release has no korvex-remote.sources: it was made without SIGN_OPENPGP_KEY"
 base_url=$(sed -n 's|^URIs: \(.*\)/apt$|\1|p' "$release/korvex-remote.sources")
 [[ $base_url =~ ^http://127\.0\.0\.1:([0-9]+)(/.*)$ ]] \
     || fail "the release's .sources names $base_url, not an address on 127.0.0.1 to serve it at"
