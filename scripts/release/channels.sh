@@ -90,7 +90,9 @@ channel_settings() {
         gpg_done
         fail "SIGN_OPENPGP_KEY holds $keys secret keys: give it the one that signs the release"
     fi
-    if ! echo test | gpg_run --local-user "$openpgp_key" --detach-sign -o /dev/null 2>/dev/null; then
+    # Into a file of its own: gpg deletes its output when signing fails.
+    if ! echo test | gpg_run --local-user "$openpgp_key" --detach-sign -o "$gnupg_home/try.sig" \
+        2>/dev/null; then
         gpg_done
         fail "SIGN_OPENPGP_KEY cannot sign: its passphrase (SIGN_OPENPGP_PASSWORD_FILE) is" \
             "missing or wrong, or it has no signing key"

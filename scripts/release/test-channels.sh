@@ -108,6 +108,8 @@ SIGN_OPENPGP_PASSWORD_FILE=~its passphrase (SIGN_OPENPGP_PASSWORD_FILE) is missi
 RELEASE_BASE_URL=ftp://127.0.0.1/korvex-remote~RELEASE_BASE_URL is not an http:// or https:// address
 RELEASE_BASE_URL='https://example.org/a b'~RELEASE_BASE_URL is not an http:// or https:// address
 EOF
+# A failed signature takes away the file gpg wrote it to, and the check signs on trial.
+[[ -c /dev/null ]] || fail "checking the settings removed /dev/null"
 phase_done "the settings"
 
 # --- the repositories apt is given ---------------------------------------------------------------
