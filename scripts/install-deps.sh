@@ -13,6 +13,7 @@ packages=(
     wine wine64 msitools wixl locales
     python3 python3-olefile osslsigncode zip unzip diffoscope-minimal
     debootstrap
+    apt-utils gnupg gpgv python3-yaml jq
 )
 
 missing=()

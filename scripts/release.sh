@@ -5,7 +5,13 @@
 #   KORVEX-Remote-VERSION-x86.msi
 #   KORVEX-Remote-VERSION-x64.zip        the program to run without installing
 #   KORVEX-Remote-VERSION-x86.zip
-#   SHA256SUMS
+#   apt/, korvex-remote.sources, korvex-remote-archive-keyring.gpg
+#                                        the signed apt repository, and what adds it
+#   winget/, scoop/korvex-remote.json    the winget and Scoop manifests
+#   korvex-remote-VERSION.spdx.json      what each download holds (SPDX)
+#   screenshots/                         the pictures the Linux metainfo shows
+#   SHA256SUMS, SHA256SUMS.asc           the checksum of every other file, and its signature
+# (scripts/release/channels.sh, which says what they need).
 # The same commit gives the same bytes in any folder at any time: the builds map their own
 # paths out, dates come from the commit (SOURCE_DATE_EPOCH), archives list their members sorted
 # with fixed owners and modes, and the installers' codes come from their unsigned content.
@@ -37,6 +43,8 @@ fail() {
 release=build/release
 work=$PWD/build/release-work
 stage=$work/release
+# shellcheck source=scripts/release/channels.sh
+source scripts/release/channels.sh
 
 # The commit, its date, the state of the tree and the signing settings, each read or refused:
 # nothing is built or deleted before all of them are known.
@@ -92,12 +100,14 @@ sign() {
 # configure PRESET: the preset's build afresh in the release's own folder for it, whose path it
 # prints.
 configure() {
-    cmake --preset "$1" -B "$work/$1" --fresh >"$work/$1.configure.log" 2>&1 \
+    cmake --preset "$1" -B "$work/$1" --fresh -DREMOTE_RELEASE_BASE_URL="$base_url" \
+        >"$work/$1.configure.log" 2>&1 \
         || fail "configuring $1 failed: $(tail -n 20 "$work/$1.configure.log")"
     echo "$work/$1"
 }
 
 check_settings
+channel_settings
 bash scripts/install-deps.sh
 rm -rf "$stage" "$work/files"
 mkdir -p "$stage" "$work/files"
@@ -157,7 +167,10 @@ for arch in x86 x64; do
         | TZ=UTC zip -X -9 -q -D "$stage/$name.zip" -@)
 done
 rm -rf "$work/files"
-(cd "$stage" && sha256sum -- *.deb *.msi *.zip >SHA256SUMS)
+# The metainfo's screenshots point into the release.
+mkdir "$stage/screenshots"
+cp docs/screenshot.png docs/screenshot-scale2.png "$stage/screenshots/"
+channels_make "$stage" "$version"
 
 # Whole: it takes the place of the earlier release.
 rm -rf "$release.old"

@@ -95,11 +95,13 @@ first=$tests/a/build/release
 second_release=$tests/$second/build/release
 expected="KORVEX-Remote-$version-x64.msi KORVEX-Remote-$version-x64.zip
 KORVEX-Remote-$version-x86.msi KORVEX-Remote-$version-x86.zip SHA256SUMS
-korvex-remote_${version}_amd64.deb"
-[[ $(ls "$first") == "$(tr ' ' '\n' <<<"$expected")" ]] \
+korvex-remote-$version.spdx.json korvex-remote_${version}_amd64.deb scoop screenshots winget"
+[[ $(LC_ALL=C ls "$first") == "$(tr ' ' '\n' <<<"$expected")" ]] \
     || fail "the release holds $(ls "$first" | tr '\n' ' ')"
 (cd "$first" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match the files"
 grep -q 'UNSIGNED' "$tests/a.log" || fail "the unsigned release does not say so"
+grep -q 'NO OPENPGP KEY' "$tests/a.log" && grep -q 'PLACEHOLDER ADDRESS' "$tests/a.log" \
+    || fail "the release without an OpenPGP key and an address does not say so"
 for arch in x86 x64; do
     name=KORVEX-Remote-$version-$arch
     members=(LICENSE.txt README.txt lista.dat remote.exe remote.ico)
@@ -109,7 +111,8 @@ for arch in x86 x64; do
         || fail "the lista.dat in $name.zip is not the sample"
 done
 # SHA256SUMS last: any difference shows first in the file it is in.
-for file in $(ls "$first" | grep -vx SHA256SUMS) SHA256SUMS; do
+for file in $(cd "$first" && find . -type f ! -name SHA256SUMS -printf '%P\n' | LC_ALL=C sort) \
+    SHA256SUMS; do
     cmp "$first/$file" "$second_release/$file" >&2 || {
         timeout 600 diffoscope --text - "$first/$file" "$second_release/$file" | head -n 200 >&2 || true
         fail "$file differs between the two clones"
@@ -166,9 +169,12 @@ openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=KORVEX Remote test 
 openssl pkcs12 -export -in "$keys/certificate.pem" -inkey "$keys/key.pem" \
     -passout "file:$keys/password" -out "$keys/signer.p12"
 signing=(SIGN_PKCS12="$keys/signer.p12" SIGN_PASSWORD_FILE="$keys/password")
-release a 022 "${signing[@]}"
+# shellcheck source=scripts/release/test-signing.sh
+source scripts/release/test-signing.sh
+channel_test_keys "$keys"
+release a 022 "${signing[@]}" "${channel_release_env[@]}"
 grep -q 'UNSIGNED' "$tests/a.log" && fail "the signed release says it is unsigned"
-release "$second" 022 "${signing[@]}"
+release "$second" 022 "${signing[@]}" "${channel_release_env[@]}"
 phase_done "the two signed releases"
 
 # codes MSI: the installer's product code and package code.
@@ -211,6 +217,7 @@ for arch in x86 x64; do
         "$(find "$signed/$arch/msi" -name remote.exe)" "$signed/$arch/zip/$name/remote.exe"; do
         osslsigncode verify -CAfile "$keys/certificate.pem" -in "$file" >"$tests/verify.log" 2>&1 \
             || fail "the signature of $file does not verify: $(cat "$tests/verify.log")"
+        timestamp_verifies "$file" "$keys/certificate.pem"
     done
     # Signing adds the signature and nothing else: without it the program is the unsigned one,
     # padded to 8 bytes as Authenticode has it, but for the header's checksum.
@@ -227,6 +234,9 @@ for arch in x86 x64; do
         || fail "the signed $arch remote.exe is more than the unsigned one and a signature"
 done
 phase_done "signing and verifying"
+channel_test_done
+env "${channel_release_env[@]}" bash scripts/release/test-channels.sh "$first"
+phase_done "the channels"
 
 # --- refused ------------------------------------------------------------------------------------
 
