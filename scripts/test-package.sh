@@ -152,8 +152,9 @@ rm -rf "$root"
     || fail "the test changed this machine's dpkg database or /var/lib/registry:" \
         "$(diff <(echo "$host_before") <(host_state) || true)"
 echo "package test passed in $((SECONDS - started)) s: $(basename "$deb") installs, upgrades," \
-    "reinstalls, downgrades (also to the released scripts and to the layout that shipped" \
+    "reinstalls, downgrades (also to both scripts of 0.99.4.1 and to the layout that shipped" \
     "lista.dat), survives a failed upgrade, removes and purges keeping the user's catalogue (a" \
-    "file, a link, a folder), their lista.dat.kept and the maker's other data, runs from" \
-    "/usr/bin/korvex-remote; lintian, hardening-check and the validators pass; this machine is" \
-    "as it was"
+    "file, a link, a folder, a hard link, an immutable file), their lista.dat.kept and the" \
+    "maker's other data, also with /opt and /var on other filesystems, a full disk and a killed" \
+    "step, runs from /usr/bin/korvex-remote; lintian, hardening-check and the validators pass;" \
+    "this machine is as it was"

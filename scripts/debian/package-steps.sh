@@ -273,7 +273,8 @@ for row in "sample no no" "own yes yes" "link yes no" "folder no yes"; do
     install_step "the upgrade" "$deb" "$version" "$sample"
     install_step "the reinstall" "$deb" "$version" "$sample"
     # An unchanged sample is taken away, never put aside.
-    [[ $mine == sample ]] || refused_step "the downgrade to the earlier layout over a catalogue left aside"
+    [[ $mine == sample ]] \
+        || refused_step "the downgrade to the earlier layout over a catalogue left aside"
     fail_upgrade "the failed upgrade" "$version" "$sample"
     install_step "the downgrade to the earlier layout" "$here/old.deb" "$released_version" \
         "$earlier_sample"
@@ -357,7 +358,8 @@ failed_step() {
 purge_row() {
     local name=$1
     shift
-    dpkg "$@" --purge "$package" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "$name failed"; }
+    dpkg "$@" --purge "$package" >"$work/dpkg.log" 2>&1 \
+        || { cat "$work/dpkg.log"; fail "$name failed"; }
     mine_state=none
     check "$name" none none
     [[ ! -e $folder && ! -e $aside ]] || fail "$name left $folder or $aside"
@@ -365,66 +367,73 @@ purge_row() {
 
 # A move across filesystems is a copy; one that finds no room fails, leaves nothing aside and keeps
 # the catalogue in its place, and the same step goes through once there is room.
-own_row "a catalogue of 1.3 MB, and $aside a filesystem of 64 KB" 1300
-[[ $(stat -c %s "$catalogue") -gt 1300000 ]] || fail "the catalogue is smaller than 1.3 MB"
-mkdir -p "$aside"
-mount -t tmpfs -o size=64k tmpfs "$aside"
-failed_step "the downgrade to the earlier layout on a full disk" "is its disk full" "$version" \
-    "$here/old.deb"
-mount -o remount,size=4m "$aside"
-install_step "the downgrade to the earlier layout with room" "$here/old.deb" "$released_version" none
-mount -o remount,size=64k "$aside"
-failed_step "the upgrade from the earlier layout on a full disk" "is its disk full" \
-    "$released_version" "$deb"
-mount -o remount,size=4m "$aside"
-install_step "the upgrade from the earlier layout with room" "$deb" "$version" "$sample"
-umount "$aside"
-rmdir "$aside"
-purge_row "the purge after the full disk"
+row_full_disk() {
+    own_row "a catalogue of 1.3 MB, and $aside a filesystem of 64 KB" 1300
+    [[ $(stat -c %s "$catalogue") -gt 1300000 ]] || fail "the catalogue is smaller than 1.3 MB"
+    mkdir -p "$aside"
+    mount -t tmpfs -o size=64k tmpfs "$aside"
+    failed_step "the downgrade to the earlier layout on a full disk" "is its disk full" "$version" \
+        "$here/old.deb"
+    mount -o remount,size=4m "$aside"
+    install_step "the downgrade to the earlier layout with room" "$here/old.deb" \
+        "$released_version" none
+    mount -o remount,size=64k "$aside"
+    failed_step "the upgrade from the earlier layout on a full disk" "is its disk full" \
+        "$released_version" "$deb"
+    mount -o remount,size=4m "$aside"
+    install_step "the upgrade from the earlier layout with room" "$deb" "$version" "$sample"
+    umount "$aside"
+    rmdir "$aside"
+    purge_row "the purge after the full disk"
+}
 
 # /opt a filesystem of its own, /var/lib/korvex-remote another mount: the steps between versions of
 # this layout leave the catalogue where it is, the same file, so a hard link stays one; only the
 # earlier layout's own file makes it move, across filesystems as a copy.
-mkdir -p /srv/aside
-mount -t tmpfs tmpfs /opt
-mkdir -p "$aside"
-mount --bind /srv/aside "$aside"
-own_row "/opt and $aside on other filesystems, the catalogue a hard link"
-other_name=/opt/own-catalogue.dat
-ln "$catalogue" "$other_name"
-for step in "the downgrade to an earlier version:$here/earlier.deb:$earlier_version" \
-    "the upgrade:$deb:$version" "the reinstall:$deb:$version"; do
-    IFS=: read -r name package_file expected <<<"$step"
-    install_step "$name of a hard link" "$package_file" "$expected" none
-    [[ $(stat -c '%i %h' "$catalogue") == "$(stat -c '%i 2' "$other_name")" ]] \
-        || fail "after $name the catalogue is no longer a hard link of $other_name"
-done
-install_step "the downgrade to the earlier layout across filesystems" "$here/old.deb" \
-    "$released_version" none
-install_step "the upgrade from the earlier layout across filesystems" "$deb" "$version" "$sample"
-umount "$aside"
-rmdir "$aside" /srv/aside
-purge_row "the purge across filesystems"
-umount /opt
+row_other_filesystems() {
+    mkdir -p /srv/aside
+    mount -t tmpfs tmpfs /opt
+    mkdir -p "$aside"
+    mount --bind /srv/aside "$aside"
+    own_row "/opt and $aside on other filesystems, the catalogue a hard link"
+    local other_name=/opt/own-catalogue.dat step name package_file expected
+    ln "$catalogue" "$other_name"
+    for step in "the downgrade to an earlier version:$here/earlier.deb:$earlier_version" \
+        "the upgrade:$deb:$version" "the reinstall:$deb:$version"; do
+        IFS=: read -r name package_file expected <<<"$step"
+        install_step "$name of a hard link" "$package_file" "$expected" none
+        [[ $(stat -c '%i %h' "$catalogue") == "$(stat -c '%i 2' "$other_name")" ]] \
+            || fail "after $name the catalogue is no longer a hard link of $other_name"
+    done
+    install_step "the downgrade to the earlier layout across filesystems" "$here/old.deb" \
+        "$released_version" none
+    install_step "the upgrade from the earlier layout across filesystems" "$deb" "$version" \
+        "$sample"
+    umount "$aside"
+    rmdir "$aside" /srv/aside
+    purge_row "the purge across filesystems"
+    umount /opt
+}
 
 # An immutable catalogue stays through every step between versions of this layout; one that the
 # earlier layout's file would make move stops with the catalogue as it was.
-own_row "an immutable catalogue"
-chattr +i "$catalogue"
-install_step "the downgrade to an earlier version of an immutable catalogue" "$here/earlier.deb" \
-    "$earlier_version" none
-install_step "the upgrade of an immutable catalogue" "$deb" "$version" "$sample"
-install_step "the reinstall of an immutable catalogue" "$deb" "$version" "$sample"
-failed_step "the downgrade to the earlier layout of an immutable catalogue" "is it immutable" \
-    "$version" "$here/old.deb"
-[[ $(lsattr -d "$catalogue") == *i*" $catalogue" ]] || fail "the catalogue is no longer immutable"
-chattr -i "$catalogue"
-purge_row "the purge after the immutable catalogue"
+row_immutable() {
+    own_row "an immutable catalogue"
+    chattr +i "$catalogue"
+    install_step "the downgrade to an earlier version of an immutable catalogue" \
+        "$here/earlier.deb" "$earlier_version" none
+    install_step "the upgrade of an immutable catalogue" "$deb" "$version" "$sample"
+    install_step "the reinstall of an immutable catalogue" "$deb" "$version" "$sample"
+    failed_step "the downgrade to the earlier layout of an immutable catalogue" "is it immutable" \
+        "$version" "$here/old.deb"
+    [[ $(lsattr -d "$catalogue") == *i*" $catalogue" ]] \
+        || fail "the catalogue is no longer immutable"
+    chattr -i "$catalogue"
+    purge_row "the purge after the immutable catalogue"
+}
 
-# A step whose dpkg was killed right after prerm put the catalogue aside leaves the package
-# half-installed, the catalogue aside and its place empty, and dpkg has not yet made the
-# program's folder again. Removal (which keeps the catalogue) and purge still go through, as does
-# installing the package again.
+# killed_step STEP: a downgrade to the earlier layout whose dpkg is killed right after prerm put the
+# catalogue aside: the package is left half-installed, the catalogue aside and its place empty.
 killed_step() {
     if dpkg -i "$here/killed.deb" >"$work/dpkg.log" 2>&1; then
         fail "$1 was not killed"
@@ -432,38 +441,54 @@ killed_step() {
     [[ ! -e $catalogue && "$(state_of "$aside/lista.dat")" == "$mine_state" ]] \
         || fail "$1 did not leave the catalogue aside: $(ls -la "$folder" "$aside" 2>&1)"
 }
-own_row "a step killed after the catalogue was put aside"
-killed_step "the killed downgrade"
-dpkg --remove --force-remove-reinstreq "$package" >"$work/dpkg.log" 2>&1 \
-    || { cat "$work/dpkg.log"; fail "the removal after the killed step failed"; }
-check "the removal after the killed step" none none
-purge_row "the purge after the removal"
-own_row "a step killed, then purged"
-killed_step "the killed downgrade"
-purge_row "the purge after the killed step" --force-remove-reinstreq
-own_row "a step killed, then installed again"
-killed_step "the killed downgrade"
-# (apt stops while dpkg's journal holds the killed step.)
-dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; fail "the install after the killed step failed"; }
-check "the install after the killed step" "$version" "$sample"
-use_program
-# The catalogue aside and its place empty, with the package installed: removal puts it back where
-# dpkg took away the emptied folder, and purge takes it.
-mkdir -p "$aside"
-mv -T "$catalogue" "$aside/lista.dat"
-step "the removal with the catalogue aside" remove "$package"
-check "the removal with the catalogue aside" none none
-install_step "the install after the removal" "$deb" "$version" "$sample"
-mkdir -p "$aside"
-mv -T "$catalogue" "$aside/lista.dat"
-purge_row "the purge with the catalogue aside"
+
+# A step whose dpkg was killed right after prerm put the catalogue aside leaves the package
+# half-installed, the catalogue aside and its place empty, and dpkg has not yet made the
+# program's folder again. Removal (which keeps the catalogue) and purge still go through, as does
+# installing the package again.
+row_killed() {
+    own_row "a step killed after the catalogue was put aside"
+    killed_step "the killed downgrade"
+    dpkg --remove --force-remove-reinstreq "$package" >"$work/dpkg.log" 2>&1 \
+        || { cat "$work/dpkg.log"; fail "the removal after the killed step failed"; }
+    check "the removal after the killed step" none none
+    purge_row "the purge after the removal"
+    own_row "a step killed, then purged"
+    killed_step "the killed downgrade"
+    purge_row "the purge after the killed step" --force-remove-reinstreq
+    own_row "a step killed, then installed again"
+    killed_step "the killed downgrade"
+    # (apt stops while dpkg's journal holds the killed step.)
+    dpkg -i "$deb" >"$work/dpkg.log" 2>&1 \
+        || { cat "$work/dpkg.log"; fail "the install after the killed step failed"; }
+    check "the install after the killed step" "$version" "$sample"
+    use_program
+    # The catalogue aside and its place empty, with the package installed: removal puts it back
+    # where dpkg took away the emptied folder, and purge takes it.
+    mkdir -p "$aside"
+    mv -T "$catalogue" "$aside/lista.dat"
+    step "the removal with the catalogue aside" remove "$package"
+    check "the removal with the catalogue aside" none none
+    install_step "the install after the removal" "$deb" "$version" "$sample"
+    mkdir -p "$aside"
+    mv -T "$catalogue" "$aside/lista.dat"
+    purge_row "the purge with the catalogue aside"
+}
 
 # A catalogue aside whose place is taken stays through removal (a step would report it), but the
 # purge takes it with the folder that kept it.
-own_row "a catalogue left aside, its place taken"
-mkdir -p "$aside"
-cp "$own" "$aside/lista.dat"
-purge_row "the purge with a catalogue left aside"
+row_aside_taken() {
+    own_row "a catalogue left aside, its place taken"
+    mkdir -p "$aside"
+    cp "$own" "$aside/lista.dat"
+    purge_row "the purge with a catalogue left aside"
+}
+
+row_full_disk
+row_other_filesystems
+row_immutable
+row_killed
+row_aside_taken
 
 clean_root
 echo "package steps passed on Debian 12"
