@@ -2,12 +2,14 @@
 # Runs inside the Debian 12 root that scripts/test-package.sh makes (as root), from the folder
 # where that script put the packages: uses the package as users do, with the sample catalogue and
 # a machine without the maker's registry key, and with a catalogue of the user's own and a key
-# that another product shares: installs it, goes to earlier versions and back (also to one with
-# the released maintainer scripts and to one of the layout that shipped lista.dat), reinstalls,
-# fails an upgrade, removes, installs again and purges, and after each step starts the installed
-# program from its link in a real X server (Xvfb) and uses it. After each step the catalogue must
-# be the one the user had (or the installed version's sample), a lista.dat.kept of the user's
-# untouched, the other product's data too, and after the purge nothing of ours may be left.
+# that another product shares: installs it, goes to earlier versions and back (also to the two
+# sets of maintainer scripts of 0.99.4.1 and to one of the layout that shipped lista.dat),
+# reinstalls, fails an upgrade, removes, installs again and purges, and after each step starts the
+# installed program from its link in a real X server (Xvfb) and uses it. After each step the
+# catalogue must be the one the user had (or the installed version's sample), a lista.dat.kept of
+# the user's untouched, the other product's data too, and after the purge nothing of ours may be
+# left. Rows of their own then do the same with /opt and /var on other filesystems, a full disk, a
+# hard link, an immutable catalogue, a killed step and a catalogue left aside.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
