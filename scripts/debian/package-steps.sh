@@ -370,7 +370,7 @@ purge_row() {
 # A move across filesystems is a copy; one that finds no room fails, leaves nothing aside and keeps
 # the catalogue in its place, and the same step goes through once there is room.
 row_full_disk() {
-    own_row "a catalogue of 1.3 MB, and $aside a filesystem of 64 KB" 1300
+    own_row "a catalogue of 1.3 MB, and $aside a filesystem of 64 KB" 1400
     [[ $(stat -c %s "$catalogue") -gt 1300000 ]] || fail "the catalogue is smaller than 1.3 MB"
     mkdir -p "$aside"
     mount -t tmpfs -o size=64k tmpfs "$aside"
@@ -389,14 +389,14 @@ row_full_disk() {
     purge_row "the purge after the full disk"
 }
 
-# /opt a filesystem of its own, /var/lib/korvex-remote another mount: the steps between versions of
-# this layout leave the catalogue where it is, the same file, so a hard link stays one; only the
-# earlier layout's own file makes it move, across filesystems as a copy.
+# /opt a mount of its own (a bind mount: the program records its install path only from a fixed
+# disk), /var/lib/korvex-remote another filesystem: the steps between versions of this layout leave
+# the catalogue where it is, the same file, so a hard link stays one; only the earlier layout's own
+# file makes it move, across filesystems as a copy.
 row_other_filesystems() {
-    mkdir -p /srv/aside
-    mount -t tmpfs tmpfs /opt
-    mkdir -p "$aside"
-    mount --bind /srv/aside "$aside"
+    mkdir -p /srv/opt /opt "$aside"
+    mount --bind /srv/opt /opt
+    mount -t tmpfs tmpfs "$aside"
     own_row "/opt and $aside on other filesystems, the catalogue a hard link"
     local other_name=/opt/own-catalogue.dat step name package_file expected
     ln "$catalogue" "$other_name"
@@ -412,9 +412,10 @@ row_other_filesystems() {
     install_step "the upgrade from the earlier layout across filesystems" "$deb" "$version" \
         "$sample"
     umount "$aside"
-    rmdir "$aside" /srv/aside
+    rmdir "$aside"
     purge_row "the purge across filesystems"
     umount /opt
+    rm -r /srv/opt
 }
 
 # An immutable catalogue stays through every step between versions of this layout; one that the
