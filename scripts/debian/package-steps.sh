@@ -351,8 +351,8 @@ failed_step() {
     if apt_get install --allow-downgrades "$4"; then
         fail "$1 did not fail"
     fi
-    grep -q "$2" "$work/dpkg.log" || { cat "$work/dpkg.log"; fail "$1 failed, but not with '$2'"; }
     check "$1" "$3" none
+    grep -q "$2" "$work/dpkg.log" || { cat "$work/dpkg.log"; fail "$1 failed, but not with '$2'"; }
 }
 
 # purge_row STEP: purges the package (with dpkg OPTIONS... after STEP), after which neither the
