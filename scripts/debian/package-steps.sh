@@ -105,8 +105,9 @@ check() {
     [[ "$actual" == "$kept_state" ]] \
         || fail "after $1 $catalogue.kept is a $actual instead of a $kept_state"
     # (A row that mounts a filesystem there keeps its empty mount point.)
-    [[ -z "$(ls -A "$aside" 2>/dev/null)" ]] && { [[ ! -e $aside ]] || mountpoint -q "$aside"; } \
-        || fail "$1 left $aside: $(ls -la "$aside")"
+    if [[ -n "$(ls -A "$aside" 2>/dev/null)" ]] || { [[ -e $aside ]] && ! mountpoint -q "$aside"; }; then
+        fail "$1 left $aside: $(ls -la "$aside")"
+    fi
     [[ $shared == no ]] || others_intact "$1"
 }
 
