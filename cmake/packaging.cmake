@@ -62,8 +62,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-liberation2)
 # No qt6-wayland: the program asks for X first, so a Wayland session runs the window through
 # XWayland, framed by the desktop, which keeps its fixed size.
-# The maintainer scripts share the catalogue's paths (@CATALOGUE@) and the functions that put it
-# aside (@PUT_ASIDE@) and back (@PUT_BACK@).
+# The maintainer scripts share the catalogue's paths and the move that keeps it whole
+# (@CATALOGUE@), and the functions that put it aside (@PUT_ASIDE@) and back (@PUT_BACK@).
 foreach(part catalogue put-aside put-back)
     string(TOUPPER ${part} name)
     string(REPLACE - _ name ${name})

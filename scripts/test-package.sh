@@ -52,11 +52,15 @@ bash scripts/debian/validate-metainfo.sh "$work/files/usr/share/metainfo/ro.pell
 # Other versions of the same package, made from this one, for scripts/debian/package-steps.sh. Earlier
 # versions with a shorter sample, so that each step shows whether it replaced an unchanged sample
 # and kept everything else:
-# - "earlier": this package's layout and maintainer scripts;
-# - "release": this layout (the sample as lista.dat.sample) with the maintainer scripts the
-#   released package has (7fbe5b5; the test needs the clone's history);
-# - "old": the layout of the packages before, which shipped the sample as lista.dat and had only
-#   the postinst and postrm below.
+# - "earlier": this package's layout and maintainer scripts, as a version after every package
+#   that shipped lista.dat;
+# - "release" and "same": this layout (the sample as lista.dat.sample) with the maintainer scripts
+#   that packages of 0.99.4.1 had, the released one's (7fbe5b5) and a later one's (1ed99e6), read
+#   from those commits (the test needs the clone's history);
+# - "old": the layout of the packages before, also 0.99.4.1, which shipped the sample as lista.dat
+#   and had only the postinst and postrm below;
+# - "killed": "old" with a preinst that kills dpkg, which is how a step ends whose dpkg is killed
+#   right after the installed version's prerm.
 # And a later version whose unpack fails for real: it brings a file that another installed package
 # ("the holder") already holds, so dpkg stops the upgrade after preinst and undoes it.
 steps=$work/steps
@@ -73,18 +77,18 @@ repack() {
 }
 head -n 100 data/lista.dat >"$steps/earlier-sample.dat"
 cp data/lista.dat "$steps/sample.dat"
-for layout in earlier release old; do
+for layout in earlier release same old killed; do
     tree=$work/$layout
     dpkg-deb -R "$deb" "$tree"
     cp "$steps/earlier-sample.dat" "$tree${folder}lista.dat.sample"
     case $layout in
-    release)
-        # The released package's maintainer scripts, as that commit has them.
+    release | same)
+        commit=$([[ $layout == release ]] && echo 7fbe5b5 || echo 1ed99e6)
         for script in preinst postinst prerm postrm; do
-            git show "7fbe5b5:packaging/linux/$script" >"$tree/DEBIAN/$script"
+            git show "$commit:packaging/linux/$script" >"$tree/DEBIAN/$script"
         done
         ;;
-    old)
+    old | killed)
         mv "$tree${folder}lista.dat.sample" "$tree$catalogue"
         rm "$tree/DEBIAN/preinst" "$tree/DEBIAN/prerm"
         cat >"$tree/DEBIAN/postinst" <<'EOF'
@@ -112,9 +116,13 @@ fi
 
 exit 0
 EOF
+        if [[ $layout == killed ]]; then
+            printf '#!/bin/sh\nkill -KILL "$PPID"\nexit 1\n' >"$tree/DEBIAN/preinst"
+            chmod 755 "$tree/DEBIAN/preinst"
+        fi
         ;;
     esac
-    repack "$tree" 0.99.3.0 "$steps/$layout.deb"
+    repack "$tree" "$([[ $layout == earlier ]] && echo 0.99.4.2 || echo 0.99.4.1)" "$steps/$layout.deb"
 done
 tree=$work/failing
 dpkg-deb -R "$deb" "$tree"
@@ -134,7 +142,7 @@ cp scripts/debian/package-steps.sh scripts/lib/xvfb.sh "$steps/"
 source scripts/debian/debian-root.sh
 # The package's dependencies go into the root with the tools, so that its steps are dpkg's alone.
 depends=$(dpkg-deb -f "$deb" Depends | sed -e 's/ *([^)]*)//g' -e 's/ //g')
-debian_root bookworm "xvfb,xdotool,$depends"
+debian_root bookworm "xvfb,xdotool,e2fsprogs,$depends"
 echo "== Debian 12 root ready after $((SECONDS - started)) s"
 cp -r "$steps" "$root/tmp/steps"
 in_root bash /tmp/steps/package-steps.sh
@@ -144,8 +152,9 @@ rm -rf "$root"
     || fail "the test changed this machine's dpkg database or /var/lib/registry:" \
         "$(diff <(echo "$host_before") <(host_state) || true)"
 echo "package test passed in $((SECONDS - started)) s: $(basename "$deb") installs, upgrades," \
-    "reinstalls, downgrades (also to the released scripts and to the layout that shipped" \
+    "reinstalls, downgrades (also to both scripts of 0.99.4.1 and to the layout that shipped" \
     "lista.dat), survives a failed upgrade, removes and purges keeping the user's catalogue (a" \
-    "file, a link, a folder), their lista.dat.kept and the maker's other data, runs from" \
-    "/usr/bin/korvex-remote; lintian, hardening-check and the validators pass; this machine is" \
-    "as it was"
+    "file, a link, a folder, a hard link, an immutable file), their lista.dat.kept and the" \
+    "maker's other data, also with /opt and /var on other filesystems, a full disk and a killed" \
+    "step, runs from /usr/bin/korvex-remote; lintian, hardening-check and the validators pass;" \
+    "this machine is as it was"

@@ -1,5 +1,6 @@
-# Moves the catalogue aside. What is aside already came from a step that never finished; it may
-# be the user's only copy, so it is never overwritten: the step stops and says what to do.
+# Puts the catalogue aside. What is aside already came from a step that never finished; it may
+# be the user's only copy, so it is never overwritten: the step stops and says what to do. The
+# folder made for a move that failed goes again.
 put_aside() {
     if exists "$aside"; then
         echo "korvex-remote: $aside holds a catalogue kept aside by an earlier step that did" \
@@ -7,5 +8,8 @@ put_aside() {
         exit 1
     fi
     mkdir -p "$aside_folder"
-    mv -T "$catalogue" "$aside"
+    if ! move "$catalogue" "$aside"; then
+        rmdir "$aside_folder" 2>/dev/null || true
+        exit 1
+    fi
 }

@@ -2,12 +2,14 @@
 # Runs inside the Debian 12 root that scripts/test-package.sh makes (as root), from the folder
 # where that script put the packages: uses the package as users do, with the sample catalogue and
 # a machine without the maker's registry key, and with a catalogue of the user's own and a key
-# that another product shares: installs it, goes to earlier versions and back (also to one with
-# the released maintainer scripts and to one of the layout that shipped lista.dat), reinstalls,
-# fails an upgrade, removes, installs again and purges, and after each step starts the installed
-# program from its link in a real X server (Xvfb) and uses it. After each step the catalogue must
-# be the one the user had (or the installed version's sample), a lista.dat.kept of the user's
-# untouched, the other product's data too, and after the purge nothing of ours may be left.
+# that another product shares: installs it, goes to earlier versions and back (also to the two
+# sets of maintainer scripts of 0.99.4.1 and to one of the layout that shipped lista.dat),
+# reinstalls, fails an upgrade, removes, installs again and purges, and after each step starts the
+# installed program from its link in a real X server (Xvfb) and uses it. After each step the
+# catalogue must be the one the user had (or the installed version's sample), a lista.dat.kept of
+# the user's untouched, the other product's data too, and after the purge nothing of ours may be
+# left. Rows of their own then do the same with /opt and /var on other filesystems, a full disk, a
+# hard link, an immutable catalogue, a killed step and a catalogue left aside.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -21,6 +23,9 @@ registry=/var/lib/registry
 key=$registry/HKEY_LOCAL_MACHINE/Software/Pellandor
 deb=$here/korvex-remote.deb
 version=$(dpkg-deb -f "$deb" Version)
+earlier_version=$(dpkg-deb -f "$here/earlier.deb" Version)
+# The version of every package before this one, whatever its layout and maintainer scripts.
+released_version=$(dpkg-deb -f "$here/old.deb" Version)
 sample=$here/sample.dat
 earlier_sample=$here/earlier-sample.dat
 held=/usr/share/korvex-remote-holder/held
@@ -99,7 +104,10 @@ check() {
     actual=$(state_of "$catalogue.kept")
     [[ "$actual" == "$kept_state" ]] \
         || fail "after $1 $catalogue.kept is a $actual instead of a $kept_state"
-    [[ ! -e $aside && ! -L $aside ]] || fail "$1 left $aside: $(ls -la "$aside")"
+    # (A row that mounts a filesystem there keeps its empty mount point.)
+    if [[ -n "$(ls -A "$aside" 2>/dev/null)" ]] || { [[ -e $aside ]] && ! mountpoint -q "$aside"; }; then
+        fail "$1 left $aside: $(ls -la "$aside")"
+    fi
     [[ $shared == no ]] || others_intact "$1"
 }
 
@@ -122,6 +130,20 @@ install_step() {
     use_program
 }
 
+# upgrade_step STEP DEB VERSION SAMPLE: installs DEB as apt-get install does an upgrade (without
+# --reinstall, which would hide that apt takes DEB for the version already installed); its
+# maintainer scripts must then be the ones installed. Then as install_step.
+upgrade_step() {
+    step "$1" install "$2"
+    local script
+    for script in preinst postinst prerm postrm; do
+        cmp -s <(dpkg-query --control-show "$package" $script) <(dpkg-deb -I "$2" $script) \
+            || fail "after $1 the installed $script is not the one $(basename "$2") brings"
+    done
+    check "$1" "$3" "$4"
+    use_program
+}
+
 # fail_upgrade STEP VERSION SAMPLE: the upgrade to the later version stops during its unpack, on the
 # file the holder holds; afterwards VERSION is installed as it was and runs with the catalogue.
 fail_upgrade() {
@@ -137,14 +159,15 @@ fail_upgrade() {
 }
 
 # refused_step STEP: a catalogue kept aside by a step that never finished may be the user's only
-# copy. A reinstall, which would put the catalogue aside there too, stops and says so; both stay
-# as they were, and once the user has moved the one aside away the package is as it was.
+# copy. A downgrade to the earlier layout, which would put the catalogue aside there too, stops and
+# says so; both stay as they were, and once the user has moved the one aside away the package is
+# as it was.
 refused_step() {
     local left=$work/left-aside.dat
     printf '[07/2026]Utilitare\tRamas deoparte\tDintr-un pas neterminat\t;\r\n' >"$left"
     mkdir -p "$aside"
     cp "$left" "$aside/lista.dat"
-    if apt_get install --reinstall "$deb"; then
+    if apt_get install --allow-downgrades "$here/old.deb"; then
         fail "$1 did not stop"
     fi
     grep -q "$aside/lista.dat holds a catalogue kept aside" "$work/dpkg.log" \
@@ -248,24 +271,35 @@ for row in "sample no no" "own yes yes" "link yes no" "folder no yes"; do
     [[ -d "$key" ]] || fail "the install did not create the key folder $key"
     [[ "$(readlink "$program")" == "${folder}remote" ]] \
         || fail "$program does not lead to ${folder}remote"
-    install_step "the downgrade to an earlier version" "$here/earlier.deb" 0.99.3.0 "$earlier_sample"
+    install_step "the downgrade to an earlier version" "$here/earlier.deb" "$earlier_version" \
+        "$earlier_sample"
     install_step "the upgrade" "$deb" "$version" "$sample"
     install_step "the reinstall" "$deb" "$version" "$sample"
     # An unchanged sample is taken away, never put aside.
-    [[ $mine == sample ]] || refused_step "the reinstall over a catalogue left aside"
+    [[ $mine == sample ]] \
+        || refused_step "the downgrade to the earlier layout over a catalogue left aside"
     fail_upgrade "the failed upgrade" "$version" "$sample"
-    install_step "the downgrade to the earlier layout" "$here/old.deb" 0.99.3.0 "$earlier_sample"
-    fail_upgrade "the failed upgrade from the earlier layout" 0.99.3.0 "$earlier_sample"
+    install_step "the downgrade to the earlier layout" "$here/old.deb" "$released_version" \
+        "$earlier_sample"
+    fail_upgrade "the failed upgrade from the earlier layout" "$released_version" "$earlier_sample"
     install_step "the upgrade from the earlier layout" "$deb" "$version" "$sample"
-    install_step "the downgrade to the released scripts" "$here/release.deb" 0.99.3.0 "$earlier_sample"
-    fail_upgrade "the failed upgrade from the released scripts" 0.99.3.0 "$earlier_sample"
-    # The released postinst takes any lista.dat.kept for its own, also when a failed upgrade is
+    # The packages of 0.99.4.1 with other maintainer scripts: the released one's, and a later one's
+    # that kept the catalogue aside as lista.dat.kept beside it.
+    install_step "the downgrade to the later scripts of $released_version" "$here/same.deb" \
+        "$released_version" "$earlier_sample"
+    fail_upgrade "the failed upgrade from the later scripts of $released_version" \
+        "$released_version" "$earlier_sample"
+    upgrade_step "the upgrade from the later scripts of $released_version" "$deb" "$version" "$sample"
+    install_step "the downgrade to the released scripts" "$here/release.deb" "$released_version" \
+        "$earlier_sample"
+    fail_upgrade "the failed upgrade from the released scripts" "$released_version" "$earlier_sample"
+    # The scripts of 0.99.4.1 take any lista.dat.kept for their own, also when a failed upgrade is
     # undone; from here on only this version's scripts run.
     if [[ $kept == yes ]]; then
         cp "$users_kept" "$catalogue.kept"
         kept_state=$(state_of "$catalogue.kept")
     fi
-    install_step "the upgrade from the released scripts" "$deb" "$version" "$sample"
+    upgrade_step "the upgrade from the released scripts" "$deb" "$version" "$sample"
     install_step "the reinstall over the user's lista.dat.kept" "$deb" "$version" "$sample"
 
     step "the removal" remove "$package"
@@ -286,4 +320,179 @@ done
 
 clean_root
 unshare_key
+
+# Rows of their own, each with a catalogue of the user's and without the maker's key, for what the
+# table above cannot show: filesystems that differ under /opt and /var, a full disk, a catalogue
+# that is a hard link or immutable, a step whose dpkg was killed, and a catalogue kept aside that
+# removal or purge finds.
+mine=own shared=no kept=no kept_state=none
+
+# own_row ROW [ROWS]: after clean_root, the user's own catalogue (of ROWS lines with long
+# descriptions, if given) with this version installed over it.
+own_row() {
+    echo "== $1"
+    clean_root
+    mkdir -p "$folder"
+    if [[ -n ${2:-} ]]; then
+        local description
+        description=$(printf 'Descriere lunga a programului %.0s' $(seq 32))
+        for i in $(seq "$2"); do
+            printf '[05/2026]Utilitare\tEditorul %s\t%s\t;\r\n' "$i" "$description"
+        done >"$catalogue"
+    else
+        cp "$own" "$catalogue"
+    fi
+    mine_state=$(state_of "$catalogue")
+    install_step "the fresh install" "$deb" "$version" "$sample"
+}
+
+# failed_step STEP WORDS VERSION DEB: installing DEB stops with WORDS in its output, and VERSION
+# stays installed with the catalogue as it was.
+failed_step() {
+    if apt_get install --allow-downgrades "$4"; then
+        fail "$1 did not fail"
+    fi
+    check "$1" "$3" none
+    grep -q "$2" "$work/dpkg.log" || { cat "$work/dpkg.log"; fail "$1 failed, but not with '$2'"; }
+}
+
+# purge_row STEP: purges the package (with dpkg OPTIONS... after STEP), after which neither the
+# catalogue nor anything of ours is left.
+purge_row() {
+    local name=$1
+    shift
+    dpkg "$@" --purge "$package" >"$work/dpkg.log" 2>&1 \
+        || { cat "$work/dpkg.log"; fail "$name failed"; }
+    mine_state=none
+    check "$name" none none
+    [[ ! -e $folder && ! -e $aside ]] || fail "$name left $folder or $aside"
+}
+
+# A move across filesystems is a copy; one that finds no room fails, leaves nothing aside and keeps
+# the catalogue in its place, and the same step goes through once there is room.
+row_full_disk() {
+    own_row "a catalogue of 1.3 MB, and $aside a filesystem of 64 KB" 1400
+    [[ $(stat -c %s "$catalogue") -gt 1300000 ]] || fail "the catalogue is smaller than 1.3 MB"
+    mkdir -p "$aside"
+    mount -t tmpfs -o size=64k tmpfs "$aside"
+    failed_step "the downgrade to the earlier layout on a full disk" "is its disk full" "$version" \
+        "$here/old.deb"
+    mount -o remount,size=4m "$aside"
+    install_step "the downgrade to the earlier layout with room" "$here/old.deb" \
+        "$released_version" none
+    mount -o remount,size=64k "$aside"
+    failed_step "the upgrade from the earlier layout on a full disk" "is its disk full" \
+        "$released_version" "$deb"
+    mount -o remount,size=4m "$aside"
+    install_step "the upgrade from the earlier layout with room" "$deb" "$version" "$sample"
+    umount "$aside"
+    rmdir "$aside"
+    purge_row "the purge after the full disk"
+}
+
+# /opt a mount of its own (a bind mount: the program records its install path only from a fixed
+# disk), /var/lib/korvex-remote another filesystem: the steps between versions of this layout leave
+# the catalogue where it is, the same file, so a hard link stays one; only the earlier layout's own
+# file makes it move, across filesystems as a copy.
+row_other_filesystems() {
+    mkdir -p /srv/opt /opt "$aside"
+    mount --bind /srv/opt /opt
+    mount -t tmpfs tmpfs "$aside"
+    own_row "/opt and $aside on other filesystems, the catalogue a hard link"
+    local other_name=/opt/own-catalogue.dat step name package_file expected
+    ln "$catalogue" "$other_name"
+    for step in "the downgrade to an earlier version:$here/earlier.deb:$earlier_version" \
+        "the upgrade:$deb:$version" "the reinstall:$deb:$version"; do
+        IFS=: read -r name package_file expected <<<"$step"
+        install_step "$name of a hard link" "$package_file" "$expected" none
+        [[ $(stat -c '%i %h' "$catalogue") == "$(stat -c '%i 2' "$other_name")" ]] \
+            || fail "after $name the catalogue is no longer a hard link of $other_name"
+    done
+    install_step "the downgrade to the earlier layout across filesystems" "$here/old.deb" \
+        "$released_version" none
+    install_step "the upgrade from the earlier layout across filesystems" "$deb" "$version" \
+        "$sample"
+    umount "$aside"
+    rmdir "$aside"
+    purge_row "the purge across filesystems"
+    umount /opt
+    rm -r /srv/opt
+}
+
+# An immutable catalogue stays through every step between versions of this layout; one that the
+# earlier layout's file would make move stops with the catalogue as it was.
+row_immutable() {
+    own_row "an immutable catalogue"
+    chattr +i "$catalogue"
+    install_step "the downgrade to an earlier version of an immutable catalogue" \
+        "$here/earlier.deb" "$earlier_version" none
+    install_step "the upgrade of an immutable catalogue" "$deb" "$version" "$sample"
+    install_step "the reinstall of an immutable catalogue" "$deb" "$version" "$sample"
+    failed_step "the downgrade to the earlier layout of an immutable catalogue" "is it immutable" \
+        "$version" "$here/old.deb"
+    [[ $(lsattr -d "$catalogue") == *i*" $catalogue" ]] \
+        || fail "the catalogue is no longer immutable"
+    chattr -i "$catalogue"
+    purge_row "the purge after the immutable catalogue"
+}
+
+# killed_step STEP: a downgrade to the earlier layout whose dpkg is killed right after prerm put the
+# catalogue aside: the package is left half-installed, the catalogue aside and its place empty.
+killed_step() {
+    if dpkg -i "$here/killed.deb" >"$work/dpkg.log" 2>&1; then
+        fail "$1 was not killed"
+    fi
+    [[ ! -e $catalogue && "$(state_of "$aside/lista.dat")" == "$mine_state" ]] \
+        || fail "$1 did not leave the catalogue aside: $(ls -la "$folder" "$aside" 2>&1)"
+}
+
+# A step whose dpkg was killed right after prerm put the catalogue aside leaves the package
+# half-installed, the catalogue aside and its place empty, and dpkg has not yet made the
+# program's folder again. Removal (which keeps the catalogue) and purge still go through, as does
+# installing the package again.
+row_killed() {
+    own_row "a step killed after the catalogue was put aside"
+    killed_step "the killed downgrade"
+    dpkg --remove --force-remove-reinstreq "$package" >"$work/dpkg.log" 2>&1 \
+        || { cat "$work/dpkg.log"; fail "the removal after the killed step failed"; }
+    check "the removal after the killed step" none none
+    purge_row "the purge after the removal"
+    own_row "a step killed, then purged"
+    killed_step "the killed downgrade"
+    purge_row "the purge after the killed step" --force-remove-reinstreq
+    own_row "a step killed, then installed again"
+    killed_step "the killed downgrade"
+    # (apt stops while dpkg's journal holds the killed step.)
+    dpkg -i "$deb" >"$work/dpkg.log" 2>&1 \
+        || { cat "$work/dpkg.log"; fail "the install after the killed step failed"; }
+    check "the install after the killed step" "$version" "$sample"
+    use_program
+    # The catalogue aside and its place empty, with the package installed: removal puts it back
+    # where dpkg took away the emptied folder, and purge takes it.
+    mkdir -p "$aside"
+    mv -T "$catalogue" "$aside/lista.dat"
+    step "the removal with the catalogue aside" remove "$package"
+    check "the removal with the catalogue aside" none none
+    install_step "the install after the removal" "$deb" "$version" "$sample"
+    mkdir -p "$aside"
+    mv -T "$catalogue" "$aside/lista.dat"
+    purge_row "the purge with the catalogue aside"
+}
+
+# A catalogue aside whose place is taken stays through removal (a step would report it), but the
+# purge takes it with the folder that kept it.
+row_aside_taken() {
+    own_row "a catalogue left aside, its place taken"
+    mkdir -p "$aside"
+    cp "$own" "$aside/lista.dat"
+    purge_row "the purge with a catalogue left aside"
+}
+
+row_full_disk
+row_other_filesystems
+row_immutable
+row_killed
+row_aside_taken
+
+clean_root
 echo "package steps passed on Debian 12"
