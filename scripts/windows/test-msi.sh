@@ -195,11 +195,13 @@ git cat-file -e "d955f10^{commit}" 2>/dev/null && git cat-file -e "eb3b37c^{comm
     || fail "the earlier packages are made from the repository's history, which this clone lacks"
 earlier_sample=$work/earlier-sample.dat
 head -n 100 data/lista.dat >"$earlier_sample"
+# Windows Installer compares the first three fields of a version.
+later=$(awk -F. '{ print $1 "." $2 "." $3 + 1 ".0" }' <<<"$version")
 for arch in x86 x64; do
     earlier_package script $arch
     earlier_package native $arch
     make_package $arch "$version" data/lista.dat "$work/rebuilt-$arch.msi"
-    make_package $arch 0.99.5.0 data/lista.dat "$work/failing-$arch.msi"
+    make_package $arch "$later" data/lista.dat "$work/failing-$arch.msi"
     msibuild "$work/failing-$arch.msi" -q "INSERT INTO CustomAction (Action, Type, Source, Target) VALUES ('FailOnPurpose', 3106, 'SystemFolder', 'cmd.exe /c exit 1')" \
         -q "INSERT INTO InstallExecuteSequence (Action, Condition, Sequence) VALUES ('FailOnPurpose', 'NOT REMOVE', 4003)"
 done
