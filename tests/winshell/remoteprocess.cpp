@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -63,9 +64,20 @@ RemoteProcess::RemoteProcess(
     startup.dwFlags = STARTF_USESHOWWINDOW;
     startup.wShowWindow = launcherShow;
     std::wstring commandLine = L"\"" + path.wstring() + L"\"";
-    if (!CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-            nullptr, &startup, &m_process))
-        throw std::runtime_error("cannot start remote.exe");
+    // A program copied a moment ago may still be held by whoever looks at new files (a virus
+    // scanner on Windows, the server under a loaded Wine): a start is tried a few times.
+    DWORD error = 0;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        if (CreateProcessW(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                nullptr, &startup, &m_process)) {
+            error = 0;
+            break;
+        }
+        error = GetLastError();
+        Sleep(200);
+    }
+    if (error)
+        throw std::runtime_error("cannot start remote.exe: error " + std::to_string(error));
     // The window is listed as soon as it is created, its controls a moment later.
     const bool created = Eventually([this] {
         m_window = findTopLevel(L"KORVEX Remote");
