@@ -28,16 +28,7 @@ using shell::TMainRemote;
 
 namespace {
 
-// Names chosen so that a search for "e" lists them unsorted and type-ahead has prefixes to find.
-const std::string kCatalogue = line("03/2001", "EditorX", "Editor de texte")
-    + line("12-1999", "beta edit", "Arata imagini") + line("05/2000", "alpha edit", "Alt editor")
-    + line("01/1998", "Alfa Edit", "Program vechi") + line("07/2002", "xEDITy", "Editor hex")
-    + line("09/2003", "Viewer", "Vede tot")
-    + line("10/2003",
-        "\xBA"
-        "coala",
-        "Jocuri \xBA"
-        "colare");
+using windowcases::kCatalogue;
 
 class Fixture : public WindowFixture
 {
@@ -132,8 +123,16 @@ QtKey keyEventOf(const windowcases::KeyCase& test)
     return { key, text, modifiers };
 }
 
-const QStringList kEditNames { "EditorX", "beta edit", "alpha edit", "Alfa Edit", "xEDITy" };
-const QStringList kEditSorted { "Alfa Edit", "EditorX", "alpha edit", "beta edit", "xEDITy" };
+QStringList toQt(const std::vector<std::string>& names)
+{
+    QStringList list;
+    for (const std::string& name : names)
+        list << QString::fromUtf8(name);
+    return list;
+}
+
+const QStringList kEditNames = toQt(windowcases::kEditNames);
+const QStringList kEditSorted = toQt(windowcases::kEditSorted);
 }
 
 class MainWindowTest : public QObject
@@ -270,9 +269,7 @@ void MainWindowTest::typedTextFindsWhatTheRowsShow()
 
     Fixture f(test.catalogue);
     f.search(QString::fromUtf8(test.typed), test.inDescriptions);
-    QStringList expected;
-    for (const std::string& name : test.names)
-        expected << QString::fromUtf8(name);
+    const QStringList expected = toQt(test.names);
     QCOMPARE(f.names(), expected);
     if (expected.isEmpty()) {
         QCOMPARE(f.dialogs.shown.size(), 1);
@@ -333,39 +330,30 @@ void MainWindowTest::typeAheadFindsTheFirstNameFromTheTop()
     QList<int> clicked;
     QObject::connect(f.list(), &ListBox::userSelected,
         [&] { clicked << static_cast<int>(f.list()->selectedRow().value_or(99)); });
+    // Keys come 100 ms apart, a fresh start a pause after the last.
     ulong at = 100'000;
-    // Each group of keys comes a pause after the last, its keys 100 ms apart.
-    auto typed = [&](const QString& keys) {
-        at += app::TypeAhead::IntervalMs + 100;
-        for (const QChar key : keys)
+    for (const windowcases::TypeAheadStep& step : windowcases::typeAheadSteps()) {
+        const QString typed = QString::fromUtf8(step.typed);
+        if (step.clearedFirst)
+            f.get<QLabel>("txtCD")->clear();
+        if (step.afresh)
+            at += app::TypeAhead::IntervalMs;
+        for (const QChar key : typed)
             keyClickAt(f.list(), key, at += 100);
-        return f.list()->selectedRow().value_or(99);
-    };
-    QCOMPARE(typed("a"), 2u); // "alpha edit": the first from the top, case ignored
-    QCOMPARE(f.description(), QString("Alt editor"));
-    QCOMPARE(typed("alf"), 3u); // "Alfa Edit"
-    QCOMPARE(typed("E"), 0u);
-    QCOMPARE(typed("x"), 4u);
-    // no match leaves the selection
-    QCOMPARE(typed("zz"), 4u);
-    QCOMPARE(f.cd(), QString("Iulie 2002"));
-
-    QCOMPARE(typed("al"), 2u); // collected while the keys come quickly
-    keyClickAt(f.list(), '\b', at += 100); // "a": still alpha
-    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(2));
-    keyClickAt(f.list(), '\b', at += 100); // nothing collected: the first row
-    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(0));
-    QCOMPARE(f.cd(), QString("Martie 2001"));
-
-    f.get<QLabel>("txtCD")->clear();
-    keyClickAt(f.list(), '\b', at += app::TypeAhead::IntervalMs + 100);
-    // Backspace on row 0 shows its details again
-    QCOMPARE(f.cd(), QString("Martie 2001"));
+        const auto row = f.list()->selectedRow();
+        QVERIFY2(row == step.row,
+            qPrintable(QString("\"%1\" left row %2 selected").arg(typed).arg(row.value_or(99))));
+        if (step.cd)
+            QCOMPARE(f.cd(), QString::fromUtf8(step.cd));
+        if (step.description)
+            QCOMPARE(f.description(), QString::fromUtf8(step.description));
+    }
     // A key that finds the row already selected shows it again; one that finds nothing is quiet.
     QCOMPARE(clicked, (QList<int> { 2, 2, 2, 3, 0, 4, 2, 2, 2, 0, 0 }));
 
     // Typed a pause apart while the window was busy, handled together: the key times count.
-    typed("a");
+    at += app::TypeAhead::IntervalMs + 100;
+    keyClickAt(f.list(), 'a', at);
     keyClickAt(f.list(), 'x', at + app::TypeAhead::IntervalMs);
     QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(4));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,24 @@ inline std::string line(
 }
 
 namespace windowcases {
+
+// Names chosen so that a search for "edit" lists them unsorted and type-ahead has prefixes to
+// find; Windows-1250 bytes (0xBA is s-cedilla) and an "&" that must stay plain text.
+inline const std::string kCatalogue = line("03/2001", "EditorX", "Editor de texte")
+    + line("12-1999", "beta edit", "Arata imagini") + line("05/2000", "alpha edit", "Alt editor")
+    + line("01/1998", "Alfa Edit", "Program vechi") + line("07/2002", "xEDITy", "Editor hex")
+    + line("09/2003", "Viewer", "Vede tot")
+    + line("10/2003",
+        "\xBA"
+        "coala",
+        "Jocuri \xBA"
+        "colare")
+    + line("11/2004", "Tom & Jerry", "Desene &cu pisici");
+// What a search for "edit" in it lists, and that sorted.
+inline const std::vector<std::string> kEditNames { "EditorX", "beta edit", "alpha edit",
+    "Alfa Edit", "xEDITy" };
+inline const std::vector<std::string> kEditSorted { "Alfa Edit", "EditorX", "alpha edit",
+    "beta edit", "xEDITy" };
 
 enum class Control { Edit, CheckBox, List, Cauta, Sortare, Iesire };
 
@@ -39,8 +58,9 @@ enum class Outcome {
     Nothing,
 };
 
-// Each case starts after a search for "edit", with "view" then put in the edit: a search lists
-// "Viewer" alone, a sort the five edit names sorted, and nothing leaves them as they were.
+// Each case starts after a search for "edit" in kCatalogue, with "view" then put in the edit: a
+// search lists "Viewer" alone, a sort the five edit names sorted, and nothing leaves them as they
+// were.
 struct KeyCase
 {
     const char* name;
@@ -94,6 +114,37 @@ inline char typedCharacter(const KeyCase& test)
 {
     const bool capital = test.key == Key::Letter && test.modifiers & Shift;
     return capital ? static_cast<char>(test.letter - 'a' + 'A') : test.letter;
+}
+
+// Type-ahead in the list of a search for "edit" in kCatalogue, step after step: keys typed a
+// pause longer than type-ahead's interval after the last start afresh, keys typed quickly add to
+// what was collected. A letter finds the first name from the top that starts with what was
+// collected, case ignored; "\b" is Backspace.
+struct TypeAheadStep
+{
+    const char* typed;
+    bool afresh;
+    std::size_t row; // selected after the step
+    // Details shown after it, null where not checked; with clearedFirst the CD label is emptied
+    // before the step, to show that the row was shown again.
+    const char* cd;
+    const char* description;
+    bool clearedFirst;
+};
+
+inline const std::vector<TypeAheadStep>& typeAheadSteps()
+{
+    static const std::vector<TypeAheadStep> steps = {
+        { "a", true, 2, nullptr, "Alt editor", false }, // "alpha edit"
+        { "alf", true, 3, nullptr, nullptr, false }, // "Alfa Edit"
+        { "E", true, 0, nullptr, nullptr, false }, { "x", true, 4, nullptr, nullptr, false },
+        { "zz", true, 4, "Iulie 2002", nullptr, false }, // no match leaves the selection
+        { "al", true, 2, nullptr, nullptr, false },
+        { "\b", false, 2, nullptr, nullptr, false }, // "a": still alpha
+        { "\b", false, 0, "Martie 2001", nullptr, false }, // nothing collected: the first row
+        { "\b", true, 0, "Martie 2001", nullptr, true }, // Backspace on row 0 shows it again
+    };
+    return steps;
 }
 
 // A search typed in the edit, and what it lists (none: the box saying nothing was found).

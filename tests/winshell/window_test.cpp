@@ -12,29 +12,39 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// A shared case shows in a failure by its name.
+namespace windowcases {
+void PrintTo(const KeyCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+void PrintTo(const SearchCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+}
 
 namespace {
 
 namespace id = winshell::ControlId;
 using Names = std::vector<std::wstring>;
 
-// Names chosen so that a search for "edit" lists them unsorted and type-ahead has prefixes to
-// find; Windows-1250 bytes (0xBA is s-cedilla) and an "&" that must stay plain text.
-const std::string kCatalogue = line("03/2001", "EditorX", "Editor de texte")
-    + line("12-1999", "beta edit", "Arata imagini") + line("05/2000", "alpha edit", "Alt editor")
-    + line("01/1998", "Alfa Edit", "Program vechi") + line("07/2002", "xEDITy", "Editor hex")
-    + line("09/2003", "Viewer", "Vede tot")
-    + line("10/2003",
-        "\xBA"
-        "coala",
-        "Jocuri \xBA"
-        "colare")
-    + line("11/2004", "Tom & Jerry", "Desene &cu pisici");
+using windowcases::kCatalogue;
 
-const Names kEditNames { L"EditorX", L"beta edit", L"alpha edit", L"Alfa Edit", L"xEDITy" };
-const Names kEditSorted { L"Alfa Edit", L"EditorX", L"alpha edit", L"beta edit", L"xEDITy" };
+Names toWide(const std::vector<std::string>& names)
+{
+    Names wide;
+    for (const std::string& name : names)
+        wide.push_back(platform::Utf16(name));
+    return wide;
+}
+
+const Names kEditNames = toWide(windowcases::kEditNames);
+const Names kEditSorted = toWide(windowcases::kEditSorted);
 
 std::wstring titleOf(HWND window)
 {
@@ -560,9 +570,7 @@ TEST_P(TypedTextFindsWhatTheRowsShow, Rows)
     const windowcases::SearchCase& test = GetParam();
     RemoteProcess remote(test.catalogue);
     remote.search(platform::Utf16(test.typed), test.inDescriptions);
-    Names expected;
-    for (const std::string& name : test.names)
-        expected.push_back(platform::Utf16(name));
+    const Names expected = toWide(test.names);
     EXPECT_EQ(remote.rows(), expected);
     if (expected.empty()) {
         const auto box = remote.waitForMessageBox();
@@ -795,29 +803,22 @@ TEST(MainWindow, TypeAheadFindsTheFirstNameFromTheTop)
 {
     RemoteProcess remote(kCatalogue);
     remote.search(L"edit");
-    auto typed = [&](const wchar_t* characters) {
-        Sleep(600); // longer than the type-ahead interval: a fresh start
-        remote.typeInto(id::ListaProg, characters);
-        return remote.selectedRow();
-    };
-    EXPECT_EQ(typed(L"a"), 2); // "alpha edit": the first from the top, case ignored
-    EXPECT_EQ(remote.text(id::txtDescriere), L"Alt editor");
-    EXPECT_EQ(typed(L"alf"), 3); // "Alfa Edit"
-    EXPECT_EQ(typed(L"E"), 0);
-    EXPECT_EQ(typed(L"x"), 4);
-    EXPECT_EQ(typed(L"zz"), 4) << "no match leaves the selection";
-    EXPECT_EQ(remote.text(id::txtCD), L"Iulie 2002");
-
-    EXPECT_EQ(typed(L"al"), 2);
-    remote.typeInto(id::ListaProg, L"\b"); // "a": still alpha
-    EXPECT_EQ(remote.selectedRow(), 2);
-    remote.typeInto(id::ListaProg, L"\b"); // nothing collected: the first row
-    EXPECT_EQ(remote.selectedRow(), 0);
-    EXPECT_EQ(remote.text(id::txtCD), L"Martie 2001");
-
-    remote.setText(id::txtCD, L"");
-    EXPECT_EQ(typed(L"\b"), 0);
-    EXPECT_EQ(remote.text(id::txtCD), L"Martie 2001") << "Backspace on row 0 shows it again";
+    for (const windowcases::TypeAheadStep& step : windowcases::typeAheadSteps()) {
+        const std::wstring typed = platform::Utf16(step.typed);
+        SCOPED_TRACE(typed == L"\b" ? "Backspace" : step.typed);
+        if (step.clearedFirst)
+            remote.setText(id::txtCD, L"");
+        if (step.afresh)
+            Sleep(600); // longer than the type-ahead interval
+        remote.typeInto(id::ListaProg, typed);
+        EXPECT_EQ(remote.selectedRow(), static_cast<int>(step.row));
+        if (step.cd) {
+            EXPECT_EQ(remote.text(id::txtCD), platform::Utf16(step.cd));
+        }
+        if (step.description) {
+            EXPECT_EQ(remote.text(id::txtDescriere), platform::Utf16(step.description));
+        }
+    }
 }
 
 // Keys are timed when they were typed, not when the program came to them: keys typed while it
