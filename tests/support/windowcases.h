@@ -6,7 +6,7 @@
 
 // What both windows must do with the same keys and the same typed searches, written once; each
 // window's test drives its own toolkit through every case. Controls, keys and outcomes are named
-// here the way the user sees them, not the way a toolkit does.
+// here the way the user sees them, not the way a toolkit does. Every case runs on both windows.
 
 // One catalogue line as the window tests write them.
 inline std::string line(
