@@ -440,17 +440,18 @@ void MainWindowTest::backspaceOnAnEmptyListShowsNothing()
 void MainWindowTest::firstArrowSelectsTheFocusedRow()
 {
     Fixture f;
-    for (const QString& text : { QString("view"), QString("edit") }) { // one row, then several
-        f.search(text);
+    for (const windowcases::FirstArrowCase& test : windowcases::firstArrowCases()) {
+        f.search(test.searched);
         QTest::keyClick(f.edit(), Qt::Key_Tab); // to Cauta,
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // the check box,
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // and the list
         QCOMPARE(QApplication::focusWidget(), f.list());
-        QTest::keyClick(f.list(), Qt::Key_Down);
-        QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(0));
-        QCOMPARE(f.cd(), text == "view" ? QString("Septembrie 2003") : QString("Martie 2001"));
-        QTest::keyClick(f.list(), Qt::Key_Down);
-        QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(text == "view" ? 0 : 1));
+        for (const windowcases::ListKeyStep& step : test.steps) {
+            QTest::keyClick(
+                f.list(), step.key == windowcases::ListKey::Down ? Qt::Key_Down : Qt::Key_End);
+            QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(step.row));
+            QCOMPARE(f.cd(), QString::fromUtf8(step.cd));
+        }
         f.edit()->setFocus();
     }
 }

@@ -147,6 +147,34 @@ inline const std::vector<TypeAheadStep>& typeAheadSteps()
     return steps;
 }
 
+// Tabbed to after a search, with no row selected, the list's first arrow key selects the
+// focused row, the first; the next keys move on from there. With one row listed, and several.
+enum class ListKey { Down, End };
+struct ListKeyStep
+{
+    ListKey key;
+    std::size_t row; // selected after the key
+    const char* cd; // shown after it
+};
+struct FirstArrowCase
+{
+    const char* searched;
+    std::vector<ListKeyStep> steps;
+};
+
+inline const std::vector<FirstArrowCase>& firstArrowCases()
+{
+    static const std::vector<FirstArrowCase> cases = {
+        { "view",
+            { { ListKey::Down, 0, "Septembrie 2003" }, { ListKey::Down, 0, "Septembrie 2003" },
+                { ListKey::End, 0, "Septembrie 2003" } } },
+        { "edit",
+            { { ListKey::Down, 0, "Martie 2001" }, { ListKey::Down, 1, "Decembrie 1999" },
+                { ListKey::End, 4, "Iulie 2002" } } },
+    };
+    return cases;
+}
+
 // A search typed in the edit, and what it lists (none: the box saying nothing was found).
 struct SearchCase
 {

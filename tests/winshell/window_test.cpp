@@ -967,17 +967,15 @@ TEST(MainWindow, BackspaceOnAnEmptyListShowsNothing)
 TEST(MainWindow, FirstArrowSelectsTheFocusedRow)
 {
     RemoteProcess remote(kCatalogue);
-    for (const std::wstring text : { L"view", L"edit" }) { // one row, then several
-        SCOPED_TRACE(testing::Message() << (text == L"view" ? "one row" : "several rows"));
-        remote.search(text);
+    for (const windowcases::FirstArrowCase& test : windowcases::firstArrowCases()) {
+        SCOPED_TRACE(test.searched);
+        remote.search(platform::Utf16(test.searched));
         remote.tabTo(id::ListaProg);
-        remote.press(VK_DOWN);
-        EXPECT_EQ(remote.selectedRow(), 0);
-        EXPECT_EQ(remote.text(id::txtCD), text == L"view" ? L"Septembrie 2003" : L"Martie 2001");
-        remote.press(VK_DOWN);
-        EXPECT_EQ(remote.selectedRow(), text == L"view" ? 0 : 1);
-        remote.press(VK_END);
-        EXPECT_EQ(remote.text(id::txtCD), text == L"view" ? L"Septembrie 2003" : L"Iulie 2002");
+        for (const windowcases::ListKeyStep& step : test.steps) {
+            remote.press(step.key == windowcases::ListKey::Down ? VK_DOWN : VK_END);
+            EXPECT_EQ(remote.selectedRow(), static_cast<int>(step.row));
+            EXPECT_EQ(remote.text(id::txtCD), platform::Utf16(step.cd));
+        }
     }
 }
 
