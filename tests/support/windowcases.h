@@ -189,14 +189,6 @@ struct SearchCase
 
 inline const std::vector<SearchCase>& searchCases()
 {
-    // Windows-1250 (0xBA is s-cedilla), with an "&" that must stay plain text.
-    const std::string windows1250 = line("09/2003", "Viewer", "Vede tot")
-        + line("10/2003",
-            "\xBA"
-            "coala",
-            "Jocuri \xBA"
-            "colare")
-        + line("11/2004", "Tom & Jerry", "Desene &cu pisici");
     const std::string utf8 = line("03/2001", "Editor \xC4\x83sta",
         "Jocuri \xC8\x99"
         "colare");
@@ -213,15 +205,15 @@ inline const std::vector<SearchCase>& searchCases()
     const char* scolare = "Jocuri \xC5\x9F"
                           "colare";
     static const std::vector<SearchCase> cases = {
-        { "typed s-cedilla finds the Windows-1250 s-cedilla", windows1250,
+        { "typed s-cedilla finds the Windows-1250 s-cedilla", kCatalogue,
             "\xC5\x9F"
             "col",
             true, { scoala }, scolare },
-        { "typed s-comma finds the Windows-1250 s-cedilla", windows1250,
+        { "typed s-comma finds the Windows-1250 s-cedilla", kCatalogue,
             "\xC8\x99"
             "col",
             true, { scoala }, scolare },
-        { "typed s-comma finds it in the names alone", windows1250,
+        { "typed s-comma finds it in the names alone", kCatalogue,
             "\xC8\x99"
             "coa",
             false, { scoala }, nullptr },
@@ -233,9 +225,9 @@ inline const std::vector<SearchCase>& searchCases()
             true, { "Editor \xC4\x83sta" }, nullptr },
         { "a typed letter finds only the fields showing it", dashes, "\xC3\xA2", false,
             { "C\xC3\xA2mp" }, nullptr },
-        { "a description is not searched by default", windows1250, "tot", false, {}, nullptr },
-        { "descriptions widen the search", windows1250, "tot", true, { "Viewer" }, nullptr },
-        { "an ampersand is plain text", windows1250, "jerry", false, { "Tom & Jerry" },
+        { "a description is not searched by default", kCatalogue, "tot", false, {}, nullptr },
+        { "descriptions widen the search", kCatalogue, "tot", true, { "Viewer" }, nullptr },
+        { "an ampersand is plain text", kCatalogue, "jerry", false, { "Tom & Jerry" },
             "Desene &cu pisici" },
     };
     return cases;
