@@ -5,6 +5,7 @@
 #include "recordingdialogs.h"
 #include "tempdir.h"
 #include "typeahead.h"
+#include "windowcases.h"
 #include "windowfixture.h"
 
 #include <QAbstractItemModelTester>
@@ -27,16 +28,7 @@ using shell::TMainRemote;
 
 namespace {
 
-// Names chosen so that a search for "e" lists them unsorted and type-ahead has prefixes to find.
-const std::string kCatalogue = line("03/2001", "EditorX", "Editor de texte")
-    + line("12-1999", "beta edit", "Arata imagini") + line("05/2000", "alpha edit", "Alt editor")
-    + line("01/1998", "Alfa Edit", "Program vechi") + line("07/2002", "xEDITy", "Editor hex")
-    + line("09/2003", "Viewer", "Vede tot")
-    + line("10/2003",
-        "\xBA"
-        "coala",
-        "Jocuri \xBA"
-        "colare");
+using windowcases::kCatalogue;
 
 class Fixture : public WindowFixture
 {
@@ -72,8 +64,75 @@ void selectAccessibly(ListBox* list, int row, bool byAction)
     cell->actionInterface()->doAction(cell->actionInterface()->actionNames().value(0));
 }
 
-const QStringList kEditNames { "EditorX", "beta edit", "alpha edit", "Alfa Edit", "xEDITy" };
-const QStringList kEditSorted { "Alfa Edit", "EditorX", "alpha edit", "beta edit", "xEDITy" };
+const char* objectNameOf(windowcases::Control control)
+{
+    using windowcases::Control;
+    switch (control) {
+    case Control::Edit:
+        return "TextCaut";
+    case Control::CheckBox:
+        return "DescCheck";
+    case Control::List:
+        return "ListaProg";
+    case Control::Cauta:
+        return "btnCauta";
+    case Control::Sortare:
+        return "btnSortare";
+    case Control::Iesire:
+        return "btnIesire";
+    }
+    return "";
+}
+
+// A shared key case as the window system delivers it to Qt: the key, its text and modifiers.
+struct QtKey
+{
+    Qt::Key key;
+    QString text;
+    Qt::KeyboardModifiers modifiers;
+};
+QtKey keyEventOf(const windowcases::KeyCase& test)
+{
+    using windowcases::Key;
+    Qt::KeyboardModifiers modifiers;
+    if (test.modifiers & windowcases::Shift)
+        modifiers |= Qt::ShiftModifier;
+    if (test.modifiers & windowcases::Ctrl)
+        modifiers |= Qt::ControlModifier;
+    if (test.modifiers & windowcases::Alt)
+        modifiers |= Qt::AltModifier;
+    switch (test.key) {
+    case Key::Enter:
+        return { Qt::Key_Return, "\r", modifiers };
+    case Key::KeypadEnter:
+        return { Qt::Key_Enter, "\r", modifiers | Qt::KeypadModifier };
+    case Key::Escape:
+        return { Qt::Key_Escape, "\x1b", modifiers };
+    case Key::F1:
+        return { Qt::Key_F1, QString(), modifiers };
+    case Key::Letter:
+    case Key::Character:
+        break;
+    }
+    const QChar letter = QChar::fromLatin1(test.letter);
+    const auto key = Qt::Key(letter.toUpper().unicode());
+    // With Ctrl the text is the letter's control character, as X11 gives it.
+    const QString text = test.modifiers & windowcases::Ctrl
+        ? QString(QChar(letter.toLower().unicode() - 'a' + 1))
+        : QString(QChar::fromLatin1(windowcases::typedCharacter(test)));
+    return { key, text, modifiers };
+}
+
+QStringList toQt(const std::vector<std::string>& names)
+{
+    QStringList list;
+    for (const std::string& name : names)
+        list << QString::fromUtf8(name);
+    return list;
+}
+
+const QStringList kEditNames = toQt(windowcases::kEditNames);
+const QStringList kEditSorted = toQt(windowcases::kEditSorted);
 }
 
 class MainWindowTest : public QObject
@@ -84,7 +143,8 @@ private slots:
     void opensWithinTheWorkArea();
     void searchWithEnterThenSelectWithMouseAndKeys();
     void searchEmptiesTheDetails();
-    void descriptionsWidenTheSearch();
+    void typedTextFindsWhatTheRowsShow_data();
+    void typedTextFindsWhatTheRowsShow();
     void keysPressTheRightButton_data();
     void keysPressTheRightButton();
     void typeAheadFindsTheFirstNameFromTheTop();
@@ -194,127 +254,71 @@ void MainWindowTest::searchEmptiesTheDetails()
     QVERIFY(!f.list()->selectedRow());
 }
 
-void MainWindowTest::descriptionsWidenTheSearch()
+void MainWindowTest::typedTextFindsWhatTheRowsShow_data()
 {
-    Fixture f;
-    // Typed s-cedilla, and the s-comma of today's keyboards, find the Windows-1250 s-cedilla.
-    for (const char* typed : { "\xC5\x9F"
-                               "col",
-             "\xC8\x99"
-             "col" }) {
-        f.search(QString::fromUtf8(typed), true);
-        QCOMPARE(f.names(),
-            QStringList { QString::fromUtf8("\xC5\x9F"
-                                            "coala") });
-        f.clickRow(0);
-        QCOMPARE(f.description(),
-            QString::fromUtf8("Jocuri \xC5\x9F"
-                              "colare"));
-    }
-    // The same letters in a UTF-8 catalogue.
-    Fixture utf8(line("03/2001", "Editor \xC4\x83sta",
-        "Jocuri \xC8\x99"
-        "colare"));
-    utf8.search(QString::fromUtf8("\xC4\x83sta"));
-    QCOMPARE(utf8.names(), QStringList { QString::fromUtf8("Editor \xC4\x83sta") });
-    utf8.search(QString::fromUtf8("\xC8\x99"
-                                  "col"),
-        true);
-    QCOMPARE(utf8.names(), QStringList { QString::fromUtf8("Editor \xC4\x83sta") });
-    // Typed a-circumflex's Windows-1250 byte begins a UTF-8 dash and quote, which show no such
-    // letter.
-    Fixture dashes(line("03/2001", "Editor \xE2\x80\x93 edi\xC8\x9Bia 2", "d")
-        + line("04/2001", "C\xC3\xA2mp", "d")
-        + line("05/2001",
-            "Joc \xE2\x80\x99"
-            "95",
-            "d"));
-    dashes.search(QString::fromUtf8("\xC3\xA2"));
-    QCOMPARE(dashes.names(), QStringList { QString::fromUtf8("C\xC3\xA2mp") });
+    QTest::addColumn<int>("index");
+    const auto& cases = windowcases::searchCases();
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases[i].name) << int(i);
+}
 
-    f.search("tot");
-    QVERIFY(f.names().isEmpty());
-    f.search("tot", true);
-    QCOMPARE(f.names(), QStringList { "Viewer" });
+void MainWindowTest::typedTextFindsWhatTheRowsShow()
+{
+    QFETCH(int, index);
+    const windowcases::SearchCase& test = windowcases::searchCases()[std::size_t(index)];
+
+    Fixture f(test.catalogue);
+    f.search(QString::fromUtf8(test.typed), test.inDescriptions);
+    const QStringList expected = toQt(test.names);
+    QCOMPARE(f.names(), expected);
+    if (expected.isEmpty()) {
+        QCOMPARE(f.dialogs.shown.size(), 1);
+        QCOMPARE(f.dialogs.shown[0].text, QString("Textul cautat nu a fost gasit!!"));
+        return;
+    }
+    QVERIFY(f.dialogs.shown.isEmpty());
+    if (test.firstDescription) {
+        f.clickRow(0);
+        QCOMPARE(f.description(), QString::fromUtf8(test.firstDescription));
+    }
 }
 
 void MainWindowTest::keysPressTheRightButton_data()
 {
-    QTest::addColumn<QString>("focus");
-    QTest::addColumn<int>("key");
-    QTest::addColumn<int>("modifiers");
-    QTest::addColumn<QString>("outcome");
-
-    const int none = Qt::NoModifier;
-    const int alt = Qt::AltModifier;
-    const int shift = Qt::ShiftModifier;
-    QTest::newRow("Enter in the edit searches")
-        << "TextCaut" << int(Qt::Key_Return) << none << "search";
-    QTest::newRow("keypad Enter in the edit searches")
-        << "TextCaut" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << "search";
-    QTest::newRow("Shift+Enter does nothing")
-        << "TextCaut" << int(Qt::Key_Return) << int(Qt::ShiftModifier) << "nothing";
-    QTest::newRow("Ctrl+Enter does nothing")
-        << "ListaProg" << int(Qt::Key_Return) << int(Qt::ControlModifier) << "nothing";
-    QTest::newRow("Enter on the check box searches")
-        << "DescCheck" << int(Qt::Key_Return) << none << "search";
-    QTest::newRow("Enter in the list searches again")
-        << "ListaProg" << int(Qt::Key_Return) << none << "search";
-    QTest::newRow("Enter on Cauta searches")
-        << "btnCauta" << int(Qt::Key_Return) << none << "search";
-    QTest::newRow("Enter on Sortare sorts")
-        << "btnSortare" << int(Qt::Key_Return) << none << "sort";
-    QTest::newRow("Enter on Iesire exits") << "btnIesire" << int(Qt::Key_Return) << none << "exit";
-    QTest::newRow("Escape in the edit does nothing")
-        << "TextCaut" << int(Qt::Key_Escape) << none << "nothing";
-    QTest::newRow("Escape on Iesire does nothing")
-        << "btnIesire" << int(Qt::Key_Escape) << none << "nothing";
-    QTest::newRow("Alt+C searches") << "TextCaut" << int(Qt::Key_C) << alt << "search";
-    QTest::newRow("Alt+S sorts") << "ListaProg" << int(Qt::Key_S) << alt << "sort";
-    QTest::newRow("Alt+I exits") << "TextCaut" << int(Qt::Key_I) << alt << "exit";
-    QTest::newRow("c on a button searches") << "btnSortare" << int(Qt::Key_C) << none << "search";
-    QTest::newRow("s on the check box sorts") << "DescCheck" << int(Qt::Key_S) << none << "sort";
-    QTest::newRow("i on a button exits") << "btnCauta" << int(Qt::Key_I) << none << "exit";
-    QTest::newRow("Shift+C on a button searches")
-        << "btnSortare" << int(Qt::Key_C) << shift << "search";
-    QTest::newRow("Shift+S on the check box sorts")
-        << "DescCheck" << int(Qt::Key_S) << shift << "sort";
-    QTest::newRow("Shift+I on Iesire exits") << "btnIesire" << int(Qt::Key_I) << shift << "exit";
-    QTest::newRow("Ctrl+S on a button does nothing")
-        << "btnCauta" << int(Qt::Key_S) << int(Qt::ControlModifier) << "nothing";
-    QTest::newRow("s in the edit is typed") << "TextCaut" << int(Qt::Key_S) << none << "nothing";
-    QTest::newRow("Shift+S in the edit is typed")
-        << "TextCaut" << int(Qt::Key_S) << shift << "nothing";
-    QTest::newRow("i in the list is type-ahead")
-        << "ListaProg" << int(Qt::Key_I) << none << "nothing";
-    QTest::newRow("F1 does nothing") << "TextCaut" << int(Qt::Key_F1) << none << "nothing";
+    QTest::addColumn<int>("index");
+    const auto& cases = windowcases::keyCases();
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        QTest::newRow(cases[i].name) << int(i);
 }
 
 void MainWindowTest::keysPressTheRightButton()
 {
-    QFETCH(QString, focus);
-    QFETCH(int, key);
-    QFETCH(int, modifiers);
-    QFETCH(QString, outcome);
+    QFETCH(int, index);
+    const windowcases::KeyCase& test = windowcases::keyCases()[std::size_t(index)];
 
     Fixture f;
     f.search("edit");
     f.edit()->setText("view"); // a search from here would list "Viewer" alone
-    QWidget* target = f.get<QWidget>(focus.toLatin1().constData());
+    QWidget* target = f.get<QWidget>(objectNameOf(test.focus));
     target->setFocus();
-    QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    const auto [key, text, modifiers] = keyEventOf(test);
+    QTest::sendKeyEvent(QTest::Click, target, key, text, modifiers);
     // Accelerators press their button with a short animation, so give them time to land.
     QTest::qWait(250);
 
-    if (outcome == "exit") {
+    using windowcases::Outcome;
+    if (test.outcome == Outcome::Exit) {
         QVERIFY(!f.window->isVisible());
         return;
     }
     QVERIFY(f.window->isVisible());
-    const QStringList expected = outcome == "search" ? QStringList { "Viewer" }
-        : outcome == "sort"                          ? kEditSorted
-                                                     : kEditNames;
+    const QStringList expected = test.outcome == Outcome::Search ? QStringList { "Viewer" }
+        : test.outcome == Outcome::Sort                          ? kEditSorted
+                                                                 : kEditNames;
     QCOMPARE(f.names(), expected);
+    QCOMPARE(f.edit()->text(),
+        test.outcome == Outcome::Typed ? QString("view") + QChar(windowcases::typedCharacter(test))
+                                       : QString("view"));
     QVERIFY(f.dialogs.shown.isEmpty());
 }
 
@@ -326,39 +330,30 @@ void MainWindowTest::typeAheadFindsTheFirstNameFromTheTop()
     QList<int> clicked;
     QObject::connect(f.list(), &ListBox::userSelected,
         [&] { clicked << static_cast<int>(f.list()->selectedRow().value_or(99)); });
+    // Keys come 100 ms apart, a fresh start a pause after the last.
     ulong at = 100'000;
-    // Each group of keys comes a pause after the last, its keys 100 ms apart.
-    auto typed = [&](const QString& keys) {
-        at += app::TypeAhead::IntervalMs + 100;
-        for (const QChar key : keys)
+    for (const windowcases::TypeAheadStep& step : windowcases::typeAheadSteps()) {
+        const QString typed = QString::fromUtf8(step.typed);
+        if (step.clearedFirst)
+            f.get<QLabel>("txtCD")->clear();
+        if (step.afresh)
+            at += app::TypeAhead::IntervalMs;
+        for (const QChar key : typed)
             keyClickAt(f.list(), key, at += 100);
-        return f.list()->selectedRow().value_or(99);
-    };
-    QCOMPARE(typed("a"), 2u); // "alpha edit": the first from the top, case ignored
-    QCOMPARE(f.description(), QString("Alt editor"));
-    QCOMPARE(typed("alf"), 3u); // "Alfa Edit"
-    QCOMPARE(typed("E"), 0u);
-    QCOMPARE(typed("x"), 4u);
-    // no match leaves the selection
-    QCOMPARE(typed("zz"), 4u);
-    QCOMPARE(f.cd(), QString("Iulie 2002"));
-
-    QCOMPARE(typed("al"), 2u); // collected while the keys come quickly
-    keyClickAt(f.list(), '\b', at += 100); // "a": still alpha
-    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(2));
-    keyClickAt(f.list(), '\b', at += 100); // nothing collected: the first row
-    QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(0));
-    QCOMPARE(f.cd(), QString("Martie 2001"));
-
-    f.get<QLabel>("txtCD")->clear();
-    keyClickAt(f.list(), '\b', at += app::TypeAhead::IntervalMs + 100);
-    // Backspace on row 0 shows its details again
-    QCOMPARE(f.cd(), QString("Martie 2001"));
+        const auto row = f.list()->selectedRow();
+        QVERIFY2(row == step.row,
+            qPrintable(QString("\"%1\" left row %2 selected").arg(typed).arg(row.value_or(99))));
+        if (step.cd)
+            QCOMPARE(f.cd(), QString::fromUtf8(step.cd));
+        if (step.description)
+            QCOMPARE(f.description(), QString::fromUtf8(step.description));
+    }
     // A key that finds the row already selected shows it again; one that finds nothing is quiet.
     QCOMPARE(clicked, (QList<int> { 2, 2, 2, 3, 0, 4, 2, 2, 2, 0, 0 }));
 
     // Typed a pause apart while the window was busy, handled together: the key times count.
-    typed("a");
+    at += app::TypeAhead::IntervalMs + 100;
+    keyClickAt(f.list(), 'a', at);
     keyClickAt(f.list(), 'x', at + app::TypeAhead::IntervalMs);
     QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(4));
 }
@@ -445,17 +440,18 @@ void MainWindowTest::backspaceOnAnEmptyListShowsNothing()
 void MainWindowTest::firstArrowSelectsTheFocusedRow()
 {
     Fixture f;
-    for (const QString& text : { QString("view"), QString("edit") }) { // one row, then several
-        f.search(text);
+    for (const windowcases::FirstArrowCase& test : windowcases::firstArrowCases()) {
+        f.search(test.searched);
         QTest::keyClick(f.edit(), Qt::Key_Tab); // to Cauta,
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // the check box,
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); // and the list
         QCOMPARE(QApplication::focusWidget(), f.list());
-        QTest::keyClick(f.list(), Qt::Key_Down);
-        QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(0));
-        QCOMPARE(f.cd(), text == "view" ? QString("Septembrie 2003") : QString("Martie 2001"));
-        QTest::keyClick(f.list(), Qt::Key_Down);
-        QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(text == "view" ? 0 : 1));
+        for (const windowcases::ListKeyStep& step : test.steps) {
+            QTest::keyClick(
+                f.list(), step.key == windowcases::ListKey::Down ? Qt::Key_Down : Qt::Key_End);
+            QCOMPARE(f.list()->selectedRow(), std::optional<std::size_t>(step.row));
+            QCOMPARE(f.cd(), QString::fromUtf8(step.cd));
+        }
         f.edit()->setFocus();
     }
 }

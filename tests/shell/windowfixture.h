@@ -5,6 +5,7 @@
 #include "listbox.h"
 #include "recordingdialogs.h"
 #include "tempdir.h"
+#include "windowcases.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -16,13 +17,6 @@
 
 #include <memory>
 #include <string>
-
-// One catalogue line as the window tests write them.
-inline std::string line(
-    const std::string& cd, const std::string& name, const std::string& description)
-{
-    return "[" + cd + "]Util\t" + name + "\t" + description + "\t;\r\n";
-}
 
 // A key typed at a time of its own, as the window system stamps its events: a letter, or '\b'
 // for Backspace.

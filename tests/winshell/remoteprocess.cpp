@@ -4,6 +4,7 @@
 #include "executablepath.h"
 #include "win32/utf16.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -28,9 +29,11 @@ std::wstring classOf(HWND window)
     return name;
 }
 
-LPARAM keyData(WORD virtualKey, bool up, bool alt)
+LPARAM keyData(WORD virtualKey, bool up, bool alt, bool extended = false)
 {
     LPARAM data = 1 | static_cast<LPARAM>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC)) << 16;
+    if (extended)
+        data |= 1 << 24;
     if (alt)
         data |= 1 << 29;
     if (up)
@@ -151,10 +154,17 @@ std::vector<std::wstring> RemoteProcess::rows() const
     std::vector<std::wstring> names;
     const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
     for (LRESULT row = 0; row < count; ++row) {
-        std::wstring name(
-            static_cast<std::size_t>(SendMessageW(list, LB_GETTEXTLEN, row, 0)) + 1, L'\0');
-        name.resize(static_cast<std::size_t>(
-            SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(name.data()))));
+        // Asked while the program refills or sorts the list, the row may be gone, or longer
+        // than its length said a moment before: what was read up to there, and room to spare.
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, row, 0);
+        if (length == LB_ERR)
+            break;
+        std::wstring name(static_cast<std::size_t>(std::max<LRESULT>(length, 1024)) + 1, L'\0');
+        const LRESULT got
+            = SendMessageW(list, LB_GETTEXT, row, reinterpret_cast<LPARAM>(name.data()));
+        if (got == LB_ERR)
+            break;
+        name.resize(static_cast<std::size_t>(got));
         names.push_back(name);
     }
     return names;
@@ -191,11 +201,11 @@ void RemoteProcess::settle() const
     }
 }
 
-void RemoteProcess::press(WORD virtualKey) const
+void RemoteProcess::press(WORD virtualKey, bool extended) const
 {
     const HWND target = focus();
-    PostMessageW(target, WM_KEYDOWN, virtualKey, keyData(virtualKey, false, false));
-    PostMessageW(target, WM_KEYUP, virtualKey, keyData(virtualKey, true, false));
+    PostMessageW(target, WM_KEYDOWN, virtualKey, keyData(virtualKey, false, false, extended));
+    PostMessageW(target, WM_KEYUP, virtualKey, keyData(virtualKey, true, false, extended));
     settle();
 }
 

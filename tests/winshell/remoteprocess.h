@@ -34,6 +34,7 @@ public:
     std::string catalogPath() const { return m_programFolder + "lista.dat"; }
 
     std::wstring text(int id) const;
+    // Asked while the program refills the list, the rows read until it changed.
     std::vector<std::wstring> rows() const;
     // LB_ERR when no row is selected.
     int selectedRow() const;
@@ -43,8 +44,9 @@ public:
     void settle() const;
 
     // Keys as the keyboard sends them to the control with the focus: down and up, and the
-    // character the program's own translation makes of them.
-    void press(WORD virtualKey) const;
+    // character the program's own translation makes of them. An extended key is the one of a
+    // pair away from the main block (the keypad's Enter).
+    void press(WORD virtualKey, bool extended = false) const;
     void pressWithAlt(char letter) const;
     void typeInto(int id, const std::wstring& characters) const;
     // Keys through the system's input queue, modifiers included; the window must be active.

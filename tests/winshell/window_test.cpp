@@ -3,6 +3,7 @@
 #include "controlids.h"
 #include "remoteprocess.h"
 #include "win32/utf16.h"
+#include "windowcases.h"
 
 #include <gtest/gtest.h>
 
@@ -11,34 +12,39 @@
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
+
+// A shared case shows in a failure by its name.
+namespace windowcases {
+void PrintTo(const KeyCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+void PrintTo(const SearchCase& test, std::ostream* out)
+{
+    *out << test.name;
+}
+}
 
 namespace {
 
 namespace id = winshell::ControlId;
 using Names = std::vector<std::wstring>;
 
-std::string line(const std::string& cd, const std::string& name, const std::string& description)
+using windowcases::kCatalogue;
+
+Names toWide(const std::vector<std::string>& names)
 {
-    return "[" + cd + "]Util\t" + name + "\t" + description + "\t;\r\n";
+    Names wide;
+    for (const std::string& name : names)
+        wide.push_back(platform::Utf16(name));
+    return wide;
 }
 
-// Names chosen so that a search for "edit" lists them unsorted and type-ahead has prefixes to
-// find; Windows-1250 bytes (0xBA is s-cedilla) and an "&" that must stay plain text.
-const std::string kCatalogue = line("03/2001", "EditorX", "Editor de texte")
-    + line("12-1999", "beta edit", "Arata imagini") + line("05/2000", "alpha edit", "Alt editor")
-    + line("01/1998", "Alfa Edit", "Program vechi") + line("07/2002", "xEDITy", "Editor hex")
-    + line("09/2003", "Viewer", "Vede tot")
-    + line("10/2003",
-        "\xBA"
-        "coala",
-        "Jocuri \xBA"
-        "colare")
-    + line("11/2004", "Tom & Jerry", "Desene &cu pisici");
-
-const Names kEditNames { L"EditorX", L"beta edit", L"alpha edit", L"Alfa Edit", L"xEDITy" };
-const Names kEditSorted { L"Alfa Edit", L"EditorX", L"alpha edit", L"beta edit", L"xEDITy" };
+const Names kEditNames = toWide(windowcases::kEditNames);
+const Names kEditSorted = toWide(windowcases::kEditSorted);
 
 std::wstring titleOf(HWND window)
 {
@@ -555,44 +561,48 @@ TEST(MainWindow, SearchShowsDetailsAndSorts)
     EXPECT_EQ(remote.rows(), kEditSorted);
 }
 
-TEST(MainWindow, CatalogueTextReadsRightAndTypedTextFindsIt)
+class TypedTextFindsWhatTheRowsShow : public testing::TestWithParam<windowcases::SearchCase>
+{
+};
+
+TEST_P(TypedTextFindsWhatTheRowsShow, Rows)
+{
+    const windowcases::SearchCase& test = GetParam();
+    RemoteProcess remote(test.catalogue);
+    remote.search(platform::Utf16(test.typed), test.inDescriptions);
+    const Names expected = toWide(test.names);
+    EXPECT_EQ(remote.rows(), expected);
+    if (expected.empty()) {
+        const auto box = remote.waitForMessageBox();
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text, L"Textul cautat nu a fost gasit!!");
+        remote.press(VK_RETURN);
+        return;
+    }
+    EXPECT_FALSE(remote.messageBoxIsUp());
+    if (test.firstDescription) {
+        remote.selectRow(0);
+        EXPECT_EQ(remote.text(id::txtDescriere), platform::Utf16(test.firstDescription));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindow, TypedTextFindsWhatTheRowsShow,
+    testing::ValuesIn(windowcases::searchCases()),
+    [](const testing::TestParamInfo<windowcases::SearchCase>& row) {
+    return windowcases::identifier(row.param.name);
+});
+
+// A static control takes the letter after an "&" in its text for an accelerator unless told not
+// to: a description showing one leaves Alt+C to Cauta.
+TEST(MainWindow, AnAmpersandInADescriptionTakesNoAccelerator)
 {
     RemoteProcess remote(kCatalogue);
-    remote.search(L"\u015Fcol", true); // typed s-cedilla finds the Windows-1250 byte
-    EXPECT_EQ(remote.rows(), Names { L"\u015Fcoala" });
-    remote.selectRow(0);
-    EXPECT_EQ(remote.text(id::txtDescriere), L"Jocuri \u015Fcolare");
-    remote.search(L"\u0219coa"); // s with the comma below, as keyboards type it today
-    EXPECT_EQ(remote.rows(), Names { L"\u015Fcoala" });
-
-    remote.search(L"tot");
-    EXPECT_TRUE(remote.rows().empty());
-    ASSERT_TRUE(remote.waitForMessageBox());
-    remote.press(VK_RETURN);
-    remote.search(L"tot", true);
-    EXPECT_EQ(remote.rows(), Names { L"Viewer" });
-
-    // "&" is text: shown as it is, and no accelerator taken from it.
     remote.search(L"jerry");
-    EXPECT_EQ(remote.rows(), Names { L"Tom & Jerry" });
     remote.selectRow(0);
     EXPECT_EQ(remote.text(id::txtDescriere), L"Desene &cu pisici");
     remote.setText(id::TextCaut, L"view");
     remote.pressWithAlt('c');
-    EXPECT_EQ(remote.rows(), Names { L"Viewer" }) << "Alt+C must still search";
-}
-
-// Typed a-circumflex's Windows-1250 byte begins a UTF-8 dash and quote, which show no such letter.
-TEST(MainWindow, TypedLetterFindsOnlyTheFieldsShowingIt)
-{
-    RemoteProcess remote(line("03/2001", "Editor \xE2\x80\x93 edi\xC8\x9Bia 2", "d")
-        + line("04/2001", "C\xC3\xA2mp", "d")
-        + line("05/2001",
-            "Joc \xE2\x80\x99"
-            "95",
-            "d"));
-    remote.search(L"\u00E2");
-    EXPECT_EQ(remote.rows(), Names { L"C\u00E2mp" });
+    EXPECT_EQ(remote.rows(), Names { L"Viewer" });
 }
 
 // The maker's key, there while the test runs, so that the program records its folder.
@@ -645,73 +655,123 @@ TEST(MainWindow, WorksFromAFolderOfAnyLetters)
     remote.press(VK_RETURN);
 }
 
-struct KeyCase
-{
-    const char* name;
-    int focus;
-    enum class Kind { Key, AltKey, Character } kind;
-    WORD key;
-    const char* outcome;
-};
+namespace {
 
-class KeysPressTheRightButton : public testing::TestWithParam<KeyCase>
+int controlIdOf(windowcases::Control control)
+{
+    using windowcases::Control;
+    switch (control) {
+    case Control::Edit:
+        return id::TextCaut;
+    case Control::CheckBox:
+        return id::DescCheck;
+    case Control::List:
+        return id::ListaProg;
+    case Control::Cauta:
+        return id::btnCauta;
+    case Control::Sortare:
+        return id::btnSortare;
+    case Control::Iesire:
+        return id::btnIesire;
+    }
+    return 0;
+}
+
+WORD virtualKeyOf(const windowcases::KeyCase& test)
+{
+    using windowcases::Key;
+    switch (test.key) {
+    case Key::Enter:
+    case Key::KeypadEnter:
+        return VK_RETURN;
+    case Key::Escape:
+        return VK_ESCAPE;
+    case Key::F1:
+        return VK_F1;
+    case Key::Letter:
+    case Key::Character:
+        break;
+    }
+    return static_cast<WORD>(test.letter - 'a' + 'A');
+}
+
+// Shift and Ctrl are read from the keyboard's state, so keys with them go through the input
+// queue, which the program comes to after the messages posted to it: a Tab typed after them
+// shows when they have been handled, for a case that otherwise shows nothing.
+void pressThroughTheInputQueue(const RemoteProcess& remote, const windowcases::KeyCase& test)
+{
+    std::vector<WORD> modifiers;
+    if (test.modifiers & windowcases::Shift)
+        modifiers.push_back(VK_SHIFT);
+    if (test.modifiers & windowcases::Ctrl)
+        modifiers.push_back(VK_CONTROL);
+    std::vector<RemoteProcess::Key> keys;
+    for (const WORD modifier : modifiers)
+        keys.push_back({ modifier, true });
+    keys.push_back({ virtualKeyOf(test), true });
+    keys.push_back({ virtualKeyOf(test), false });
+    for (auto modifier = modifiers.rbegin(); modifier != modifiers.rend(); ++modifier)
+        keys.push_back({ *modifier, false });
+    SetForegroundWindow(remote.window());
+    remote.sendKeys(keys);
+    if (test.outcome != windowcases::Outcome::Nothing)
+        return;
+    const HWND focused = remote.control(controlIdOf(test.focus));
+    remote.sendKeys({ { VK_TAB, true }, { VK_TAB, false } });
+    EXPECT_TRUE(Eventually([&] { return remote.focus() != focused; }))
+        << "the keys were not handled";
+}
+
+}
+
+class KeysPressTheRightButton : public testing::TestWithParam<windowcases::KeyCase>
 {
 };
 
 TEST_P(KeysPressTheRightButton, Outcome)
 {
-    const KeyCase& test = GetParam();
+    using windowcases::Key;
+    using windowcases::Outcome;
+    const windowcases::KeyCase& test = GetParam();
     RemoteProcess remote(kCatalogue);
     remote.search(L"edit");
     remote.setText(id::TextCaut, L"view"); // a search from here would list "Viewer" alone
-    remote.tabTo(test.focus);
-    switch (test.kind) {
-    case KeyCase::Kind::Key:
-        remote.press(test.key);
-        break;
-    case KeyCase::Kind::AltKey:
-        remote.pressWithAlt(static_cast<char>(test.key));
-        break;
-    case KeyCase::Kind::Character:
-        remote.typeInto(test.focus, std::wstring(1, static_cast<wchar_t>(test.key)));
-        break;
-    }
+    // The caret after the text, as typing it would leave it.
+    SendMessageW(remote.control(id::TextCaut), EM_SETSEL, 4, 4);
+    const int focus = controlIdOf(test.focus);
+    remote.tabTo(focus);
+    if (test.key == Key::Character)
+        remote.typeInto(focus, std::wstring(1, static_cast<wchar_t>(test.letter)));
+    else if (test.modifiers & windowcases::Alt)
+        remote.pressWithAlt(test.letter);
+    else if (test.modifiers)
+        pressThroughTheInputQueue(remote, test);
+    else
+        remote.press(virtualKeyOf(test), test.key == Key::KeypadEnter);
 
-    const std::string outcome = test.outcome;
-    if (outcome == "exit") {
+    if (test.outcome == Outcome::Exit) {
         EXPECT_EQ(remote.waitForExit(), 0u);
         return;
     }
+    const Names expected = test.outcome == Outcome::Search ? Names { L"Viewer" }
+        : test.outcome == Outcome::Sort                    ? kEditSorted
+                                                           : kEditNames;
+    std::wstring text = L"view";
+    if (test.outcome == Outcome::Typed)
+        text += static_cast<wchar_t>(windowcases::typedCharacter(test));
+    // Keys through the input queue may still be on their way.
+    Eventually([&] { return remote.rows() == expected && remote.text(id::TextCaut) == text; });
     EXPECT_TRUE(IsWindowVisible(remote.window()));
-    const Names expected = outcome == "search" ? Names { L"Viewer" }
-        : outcome == "sort"                    ? kEditSorted
-                                               : kEditNames;
     EXPECT_EQ(remote.rows(), expected);
+    EXPECT_EQ(remote.text(id::TextCaut), text);
     EXPECT_FALSE(remote.messageBoxIsUp());
 }
 
-using Kind = KeyCase::Kind;
 INSTANTIATE_TEST_SUITE_P(MainWindow, KeysPressTheRightButton,
-    testing::Values(
-        KeyCase { "EnterInTheEditSearches", id::TextCaut, Kind::Key, VK_RETURN, "search" },
-        KeyCase { "EnterOnTheCheckBoxSearches", id::DescCheck, Kind::Key, VK_RETURN, "search" },
-        KeyCase { "EnterInTheListSearchesAgain", id::ListaProg, Kind::Key, VK_RETURN, "search" },
-        KeyCase { "EnterOnCautaSearches", id::btnCauta, Kind::Key, VK_RETURN, "search" },
-        KeyCase { "EnterOnSortareSorts", id::btnSortare, Kind::Key, VK_RETURN, "sort" },
-        KeyCase { "EnterOnIesireExits", id::btnIesire, Kind::Key, VK_RETURN, "exit" },
-        KeyCase { "EscapeInTheEditDoesNothing", id::TextCaut, Kind::Key, VK_ESCAPE, "nothing" },
-        KeyCase { "EscapeOnIesireDoesNothing", id::btnIesire, Kind::Key, VK_ESCAPE, "nothing" },
-        KeyCase { "F1DoesNothing", id::TextCaut, Kind::Key, VK_F1, "nothing" },
-        KeyCase { "AltCSearches", id::TextCaut, Kind::AltKey, 'c', "search" },
-        KeyCase { "AltSSorts", id::ListaProg, Kind::AltKey, 's', "sort" },
-        KeyCase { "AltIExits", id::TextCaut, Kind::AltKey, 'i', "exit" },
-        KeyCase { "COnAButtonSearches", id::btnSortare, Kind::Key, 'C', "search" },
-        KeyCase { "SOnTheCheckBoxSorts", id::DescCheck, Kind::Key, 'S', "sort" },
-        KeyCase { "IOnAButtonExits", id::btnCauta, Kind::Key, 'I', "exit" },
-        KeyCase { "CapitalCOnAButtonSearches", id::btnIesire, Kind::Character, 'C', "search" },
-        KeyCase { "SInTheEditIsTyped", id::TextCaut, Kind::Key, 'S', "nothing" },
-        KeyCase { "IInTheListIsTypeAhead", id::ListaProg, Kind::Key, 'I', "nothing" }),
-    [](const testing::TestParamInfo<KeyCase>& row) { return std::string(row.param.name); });
+    testing::ValuesIn(windowcases::keyCases()),
+    [](const testing::TestParamInfo<windowcases::KeyCase>& row) {
+    return windowcases::identifier(row.param.name);
+});
 
 // As on a dialog form: the focused push button is the default one, drawn so and pressed by
 // Enter, however the focus came to it; elsewhere the search button is.
@@ -739,55 +799,26 @@ TEST(MainWindow, TheFocusedButtonIsTheDefaultOne)
     EXPECT_FALSE(isDefault(id::btnIesire));
 }
 
-// Shift and Ctrl are read from the keyboard's state, so these keys go through the input queue.
-// A key typed after them shows when they have been handled.
-TEST(MainWindow, EnterWithShiftOrCtrlPressesNothing)
-{
-    RemoteProcess remote(kCatalogue);
-    remote.search(L"edit");
-    remote.setText(id::TextCaut, L"view");
-    SetForegroundWindow(remote.window());
-    remote.sendKeys({ { VK_SHIFT, true }, { VK_RETURN, true }, { VK_RETURN, false },
-        { VK_SHIFT, false }, { 'X', true }, { 'X', false } });
-    EXPECT_TRUE(
-        Eventually([&] { return remote.text(id::TextCaut).find(L'x') != std::wstring::npos; }));
-    EXPECT_EQ(remote.rows(), kEditNames);
-
-    remote.tabTo(id::ListaProg);
-    remote.sendKeys({ { VK_CONTROL, true }, { VK_RETURN, true }, { VK_RETURN, false },
-        { VK_CONTROL, false }, { VK_DOWN, true }, { VK_DOWN, false } });
-    EXPECT_TRUE(Eventually([&] { return remote.selectedRow() == 0; }));
-    EXPECT_EQ(remote.rows(), kEditNames);
-    EXPECT_FALSE(remote.messageBoxIsUp());
-}
-
 TEST(MainWindow, TypeAheadFindsTheFirstNameFromTheTop)
 {
     RemoteProcess remote(kCatalogue);
     remote.search(L"edit");
-    auto typed = [&](const wchar_t* characters) {
-        Sleep(600); // longer than the type-ahead interval: a fresh start
-        remote.typeInto(id::ListaProg, characters);
-        return remote.selectedRow();
-    };
-    EXPECT_EQ(typed(L"a"), 2); // "alpha edit": the first from the top, case ignored
-    EXPECT_EQ(remote.text(id::txtDescriere), L"Alt editor");
-    EXPECT_EQ(typed(L"alf"), 3); // "Alfa Edit"
-    EXPECT_EQ(typed(L"E"), 0);
-    EXPECT_EQ(typed(L"x"), 4);
-    EXPECT_EQ(typed(L"zz"), 4) << "no match leaves the selection";
-    EXPECT_EQ(remote.text(id::txtCD), L"Iulie 2002");
-
-    EXPECT_EQ(typed(L"al"), 2);
-    remote.typeInto(id::ListaProg, L"\b"); // "a": still alpha
-    EXPECT_EQ(remote.selectedRow(), 2);
-    remote.typeInto(id::ListaProg, L"\b"); // nothing collected: the first row
-    EXPECT_EQ(remote.selectedRow(), 0);
-    EXPECT_EQ(remote.text(id::txtCD), L"Martie 2001");
-
-    remote.setText(id::txtCD, L"");
-    EXPECT_EQ(typed(L"\b"), 0);
-    EXPECT_EQ(remote.text(id::txtCD), L"Martie 2001") << "Backspace on row 0 shows it again";
+    for (const windowcases::TypeAheadStep& step : windowcases::typeAheadSteps()) {
+        const std::wstring typed = platform::Utf16(step.typed);
+        SCOPED_TRACE(typed == L"\b" ? "Backspace" : step.typed);
+        if (step.clearedFirst)
+            remote.setText(id::txtCD, L"");
+        if (step.afresh)
+            Sleep(600); // longer than the type-ahead interval
+        remote.typeInto(id::ListaProg, typed);
+        EXPECT_EQ(remote.selectedRow(), static_cast<int>(step.row));
+        if (step.cd) {
+            EXPECT_EQ(remote.text(id::txtCD), platform::Utf16(step.cd));
+        }
+        if (step.description) {
+            EXPECT_EQ(remote.text(id::txtDescriere), platform::Utf16(step.description));
+        }
+    }
 }
 
 // Keys are timed when they were typed, not when the program came to them: keys typed while it
@@ -936,17 +967,15 @@ TEST(MainWindow, BackspaceOnAnEmptyListShowsNothing)
 TEST(MainWindow, FirstArrowSelectsTheFocusedRow)
 {
     RemoteProcess remote(kCatalogue);
-    for (const std::wstring text : { L"view", L"edit" }) { // one row, then several
-        SCOPED_TRACE(testing::Message() << (text == L"view" ? "one row" : "several rows"));
-        remote.search(text);
+    for (const windowcases::FirstArrowCase& test : windowcases::firstArrowCases()) {
+        SCOPED_TRACE(test.searched);
+        remote.search(platform::Utf16(test.searched));
         remote.tabTo(id::ListaProg);
-        remote.press(VK_DOWN);
-        EXPECT_EQ(remote.selectedRow(), 0);
-        EXPECT_EQ(remote.text(id::txtCD), text == L"view" ? L"Septembrie 2003" : L"Martie 2001");
-        remote.press(VK_DOWN);
-        EXPECT_EQ(remote.selectedRow(), text == L"view" ? 0 : 1);
-        remote.press(VK_END);
-        EXPECT_EQ(remote.text(id::txtCD), text == L"view" ? L"Septembrie 2003" : L"Iulie 2002");
+        for (const windowcases::ListKeyStep& step : test.steps) {
+            remote.press(step.key == windowcases::ListKey::Down ? VK_DOWN : VK_END);
+            EXPECT_EQ(remote.selectedRow(), static_cast<int>(step.row));
+            EXPECT_EQ(remote.text(id::txtCD), platform::Utf16(step.cd));
+        }
     }
 }
 
