@@ -2,8 +2,8 @@
 
 #include "applicationtitle.h"
 #include "errorreport.h"
-#include "executablepath.h"
 #include "installpath.h"
+#include "paths.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -28,6 +28,11 @@ std::string kindOf(const std::exception& error)
 
 }
 
+std::string catalogPathFor(std::string_view executable)
+{
+    return platform::folderOf(executable) + "lista.dat";
+}
+
 int RunProgram(
     Program& program, const platform::DriveTypes& drives, const platform::Registry& registry)
 {
@@ -35,7 +40,7 @@ int RunProgram(
     try {
         executable = program.executablePath();
         program.createMainWindow(
-            ApplicationTitle(executable), platform::catalogPathFor(executable));
+            ApplicationTitle(executable), catalogPathFor(executable));
         RegisterInstallPath(executable, drives, registry);
     } catch (const std::exception& error) {
         const std::string module = executable.substr(platform::folderOf(executable).size());

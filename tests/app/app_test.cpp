@@ -44,6 +44,20 @@ TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstDotWithTheRestLowered)
         EXPECT_EQ(ApplicationTitle(path), title) << path;
 }
 
+TEST(CataloguePath, IsListaDatInTheExecutablesFolder)
+{
+    std::vector<std::pair<const char*, const char*>> cases = {
+        { "/opt/korvex remote/bin.x/remote", "/opt/korvex remote/bin.x/lista.dat" },
+        { "remote", "lista.dat" },
+    };
+#ifdef _WIN32
+    cases.emplace_back("C:\\Program Files\\KORVEX Remote\\remote.exe",
+        "C:\\Program Files\\KORVEX Remote\\lista.dat");
+#endif
+    for (const auto& [executable, catalogue] : cases)
+        EXPECT_EQ(catalogPathFor(executable), catalogue) << executable;
+}
+
 // The main window's frame at 305, 120 as designed, 399 by 450 with a frame of 6 by 26, at 100 %
 // and 200 %, on work areas of common screens, one with a task bar on top, one left of the
 // primary screen.
