@@ -1,6 +1,6 @@
 #include "installpath.h"
 
-#include "drivetype.h"
+#include "drivetypes.h"
 #include "paths.h"
 #include "registry.h"
 

@@ -39,8 +39,7 @@ int RunProgram(
     std::string executable;
     try {
         executable = program.executablePath();
-        program.createMainWindow(
-            ApplicationTitle(executable), catalogPathFor(executable));
+        program.createMainWindow(ApplicationTitle(executable), catalogPathFor(executable));
         RegisterInstallPath(executable, drives, registry);
     } catch (const std::exception& error) {
         const std::string module = executable.substr(platform::folderOf(executable).size());

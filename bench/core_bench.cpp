@@ -108,8 +108,8 @@ int main(int argc, char* argv[])
                                    const catalogue::MatchSink& sink) {
                 catalogue::ScanCatalogue(stream, matcher, sink);
             };
-            benchmark::RegisterBenchmark(("search_fast" + where + "/" + label).c_str(), search,
-                fast, text, descriptions)
+            benchmark::RegisterBenchmark(
+                ("search_fast" + where + "/" + label).c_str(), search, fast, text, descriptions)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("search_plain" + where + "/" + label).c_str(), search,
                 catalogue::ScanCatalogueLineByLine, text, descriptions)

@@ -1,5 +1,5 @@
 #include "applicationtitle.h"
-#include "drivetype.h"
+#include "drivetypes.h"
 #include "errorreport.h"
 #include "files.h"
 #include "installpath.h"
