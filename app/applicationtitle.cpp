@@ -1,6 +1,6 @@
 #include "applicationtitle.h"
 
-#include "executablepath.h"
+#include "paths.h"
 #include "stringops.h"
 
 namespace app {

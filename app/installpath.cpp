@@ -1,7 +1,7 @@
 #include "installpath.h"
 
-#include "drivetype.h"
-#include "executablepath.h"
+#include "drivetypes.h"
+#include "paths.h"
 #include "registry.h"
 
 namespace app {

@@ -2,8 +2,8 @@
 
 #include "applicationtitle.h"
 #include "errorreport.h"
-#include "executablepath.h"
 #include "installpath.h"
+#include "paths.h"
 
 #include <cstdlib>
 #include <cxxabi.h>
@@ -28,14 +28,18 @@ std::string kindOf(const std::exception& error)
 
 }
 
+std::string catalogPathFor(std::string_view executable)
+{
+    return platform::folderOf(executable) + "lista.dat";
+}
+
 int RunProgram(
     Program& program, const platform::DriveTypes& drives, const platform::Registry& registry)
 {
     std::string executable;
     try {
         executable = program.executablePath();
-        program.createMainWindow(
-            ApplicationTitle(executable), platform::catalogPathFor(executable));
+        program.createMainWindow(ApplicationTitle(executable), catalogPathFor(executable));
         RegisterInstallPath(executable, drives, registry);
     } catch (const std::exception& error) {
         const std::string module = executable.substr(platform::folderOf(executable).size());

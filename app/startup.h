@@ -26,6 +26,10 @@ public:
     virtual void showApplicationError(std::string_view text) = 0;
 };
 
+// The catalogue the program searches: lista.dat, always beside the executable, so that a copied
+// folder takes its catalogue with it.
+std::string catalogPathFor(std::string_view executable);
+
 // The program from start to end: the main window, the install path, the message loop. Any error
 // before the loop ends in the last-resort report and exit code 1; the window is then never shown.
 int RunProgram(

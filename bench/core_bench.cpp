@@ -3,7 +3,9 @@
 //   core_bench CATALOGUE [benchmark options]
 
 #include "catalogscan.h"
+#include "exchangesort.h"
 #include "files.h"
+#include "plainscan.h"
 #include "sort.h"
 
 #include <benchmark/benchmark.h>
@@ -51,7 +53,7 @@ Rows catalogueRows(std::size_t n, std::size_t distinct)
     return rows;
 }
 
-void search(benchmark::State& state, decltype(&catalogue::ScanCatalogue) scan,
+void search(benchmark::State& state, decltype(&catalogue::ScanCatalogueLineByLine) scan,
     const catalogue::SearchText& text, bool inDescriptions)
 {
     const catalogue::Matcher matcher(text, inDescriptions);
@@ -101,8 +103,13 @@ int main(int argc, char* argv[])
     for (const bool descriptions : { false, true }) {
         const std::string where = descriptions ? "/descriptions" : "/names";
         for (const auto& [label, text] : texts) {
-            benchmark::RegisterBenchmark(("search_fast" + where + "/" + label).c_str(), search,
-                catalogue::ScanCatalogue, text, descriptions)
+            // The fast scan with its own blocks.
+            const auto fast = +[](platform::ReadStream& stream, const catalogue::Matcher& matcher,
+                                   const catalogue::MatchSink& sink) {
+                catalogue::ScanCatalogue(stream, matcher, sink);
+            };
+            benchmark::RegisterBenchmark(
+                ("search_fast" + where + "/" + label).c_str(), search, fast, text, descriptions)
                 ->Unit(benchmark::kMillisecond);
             benchmark::RegisterBenchmark(("search_plain" + where + "/" + label).c_str(), search,
                 catalogue::ScanCatalogueLineByLine, text, descriptions)

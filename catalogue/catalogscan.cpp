@@ -1,6 +1,5 @@
 #include "catalogscan.h"
 
-#include "linereader.h"
 #include "markfinder.h"
 #include "stringops.h"
 
@@ -15,11 +14,6 @@
 namespace catalogue {
 
 namespace {
-
-// Small enough that a block the kernel has just copied in is still in the processor's cache
-// while it is scanned, large enough that the reads' own cost stays small: of 32 KiB to 4 MiB,
-// 128 to 512 KiB took the least time, 256 KiB the least of all.
-constexpr std::size_t kBlockSize = 256 << 10;
 
 // A line that begins at "at" is empty: nothing but CRs up to its LF (or to the end).
 bool emptyLineAt(const char* at, const char* end)
@@ -216,13 +210,8 @@ private:
 
 }
 
-void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
-{
-    ScanCatalogueWithBlockSize(stream, matcher, sink, kBlockSize);
-}
-
-void ScanCatalogueWithBlockSize(platform::ReadStream& stream, const Matcher& matcher,
-    const MatchSink& sink, std::size_t blockSize)
+void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink,
+    std::size_t blockSize)
 {
     BlockScanner scanner(matcher, sink);
     // Left uninitialised: every byte is read into before it is looked at.
@@ -267,18 +256,6 @@ void ScanCatalogueWithBlockSize(platform::ReadStream& stream, const Matcher& mat
         kept = static_cast<std::size_t>(filled - wholeEnd);
         std::memmove(begin, wholeEnd, kept);
         unchecked = kept;
-    }
-}
-
-void ScanCatalogueLineByLine(
-    platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
-{
-    LineReader reader(stream);
-    std::string line;
-    while (reader.next(line)) {
-        const TCatalogEntry entry = ParseCatalogLine(line);
-        if (matcher.matches(entry) && !sink(entry))
-            return;
     }
 }
 

@@ -23,12 +23,14 @@ using MatchSink = std::function<bool(const TCatalogEntry& entry)>;
 // The fast scan reads in blocks of a fixed size, looks for the search text across whole blocks
 // and cuts only the lines it occurs in; a line longer than a block is cut as it streams by, so
 // memory stays at the block and the fields the line gives. It gives exactly the entries of the
-// plain scan, which cuts every line and is kept as the reference.
-void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink);
-// The fast scan with blocks of blockSize bytes (at least 1).
-void ScanCatalogueWithBlockSize(platform::ReadStream& stream, const Matcher& matcher,
-    const MatchSink& sink, std::size_t blockSize);
-void ScanCatalogueLineByLine(
-    platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink);
+// plain scan, which reads every line whole and cuts it.
+//
+// The default block is small enough that a block the kernel has just copied in is still in the
+// processor's cache while it is scanned, large enough that the reads' own cost stays small: of
+// 32 KiB to 4 MiB, 128 to 512 KiB took the least time, 256 KiB the least of all. Any size of at
+// least 1 gives the same entries.
+constexpr std::size_t ScanBlockSize = 256 << 10;
+void ScanCatalogue(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink,
+    std::size_t blockSize = ScanBlockSize);
 
 }

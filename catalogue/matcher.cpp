@@ -47,9 +47,4 @@ bool Matcher::occursIn(std::string_view field) const
     });
 }
 
-bool MatchesSearch(const TCatalogEntry& entry, const SearchText& text, bool inDescriptions)
-{
-    return Matcher(text, inDescriptions).matches(entry);
-}
-
 }

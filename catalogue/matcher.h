@@ -42,6 +42,4 @@ private:
     bool m_inDescriptions;
 };
 
-bool MatchesSearch(const TCatalogEntry& entry, const SearchText& text, bool inDescriptions);
-
 }

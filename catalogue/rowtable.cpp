@@ -67,11 +67,6 @@ void RowTable::clear()
     m_textSize = 0;
 }
 
-void RowTable::swap(std::size_t a, std::size_t b)
-{
-    std::swap(m_rows.at(a), m_rows.at(b));
-}
-
 void RowTable::permute(std::span<const std::uint32_t> from)
 {
     std::vector<Row> moved(from.size());

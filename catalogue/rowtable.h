@@ -29,7 +29,6 @@ public:
     void add(std::string_view name, std::string_view description, std::string_view cdCode);
     void clear();
 
-    void swap(std::size_t a, std::size_t b);
     // Puts row from[i] at position i, for the first from.size() rows; from is a permutation of
     // them. On failure (std::bad_alloc) the rows stay as they were.
     void permute(std::span<const std::uint32_t> from);

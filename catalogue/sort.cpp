@@ -123,14 +123,4 @@ void SortResultList(RowTable& rows, std::size_t n)
     rows.permute(from);
 }
 
-void SortResultListByExchange(RowTable& rows, std::size_t n)
-{
-    for (std::size_t i = 0; i < n; ++i) {
-        for (std::size_t j = i + 1; j < n; ++j) {
-            if (OrdinalCompare(rows.name(i), rows.name(j)) > 0)
-                rows.swap(i, j);
-        }
-    }
-}
-
 }

@@ -11,10 +11,8 @@ namespace catalogue {
 // row i with every later row, swap when strictly greater), which users have always seen; it is
 // not a stable order.
 //
-// SortResultList gives exactly that order in O(n log n) plus a step per pass for each group of
-// equal names, without replaying the swaps. SortResultListByExchange is the literal algorithm,
-// n(n - 1)/2 comparisons, kept as the reference.
+// It gives exactly that order in O(n log n) plus a step per pass for each group of equal names,
+// without replaying the swaps.
 void SortResultList(RowTable& rows, std::size_t n);
-void SortResultListByExchange(RowTable& rows, std::size_t n);
 
 }

@@ -9,6 +9,7 @@
 #include "check.h"
 #include "chunkedstream.h"
 #include "markfinder.h"
+#include "plainscan.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -42,7 +43,7 @@ Rows scan(std::size_t blockSize, std::string_view file, std::size_t step,
     else if (blockSize == OwnBlocks)
         catalogue::ScanCatalogue(stream, matcher, sink);
     else
-        catalogue::ScanCatalogueWithBlockSize(stream, matcher, sink, blockSize);
+        catalogue::ScanCatalogue(stream, matcher, sink, blockSize);
     return rows;
 }
 

@@ -83,9 +83,8 @@ TMainRemote::TMainRemote(
     placeOnWorkArea();
 
     createControls();
-    m_cdCaption = std::make_unique<LabelCaption>(*txtCD, LabelCaption::Width::FollowsText);
-    m_descriptionCaption
-        = std::make_unique<LabelCaption>(*txtDescriere, LabelCaption::Width::Fixed);
+    m_cdLabel = std::make_unique<ValueLabel>(*txtCD, ValueLabel::Width::FollowsText);
+    m_descriptionLabel = std::make_unique<ValueLabel>(*txtDescriere, ValueLabel::Width::Fixed);
     connectHandlers();
     setUpKeys();
     setUpAccessibility();
@@ -287,12 +286,12 @@ void TMainRemote::scrollToTop(std::size_t row)
 
 void TMainRemote::showCdLabel(std::string_view text)
 {
-    m_cdCaption->setText(text);
+    m_cdLabel->setText(text);
 }
 
 void TMainRemote::showDescription(std::string_view text)
 {
-    m_descriptionCaption->setText(text);
+    m_descriptionLabel->setText(text);
 }
 
 void TMainRemote::showError(std::string_view text)

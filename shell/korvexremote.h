@@ -1,8 +1,8 @@
 #pragma once
 
-#include "labelcaption.h"
 #include "resultlist.h"
 #include "resultview.h"
+#include "valuelabel.h"
 
 #include <QWidget>
 
@@ -76,8 +76,8 @@ private:
     QLabel* txtCD;
     ListBox* ListaProg;
 
-    std::unique_ptr<LabelCaption> m_cdCaption;
-    std::unique_ptr<LabelCaption> m_descriptionCaption;
+    std::unique_ptr<ValueLabel> m_cdLabel;
+    std::unique_ptr<ValueLabel> m_descriptionLabel;
     bool m_placedWithFrame = false;
 };
 

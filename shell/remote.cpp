@@ -1,8 +1,8 @@
 #include "dialogs.h"
-#include "drivetype.h"
+#include "drivetypes.h"
 #include "files.h"
+#include "qtprogram.h"
 #include "registry.h"
-#include "windowprogram.h"
 
 #include "windowiconpixels.h"
 
@@ -39,6 +39,6 @@ int main(int argc, char* argv[])
     QApplication::setWindowIcon(windowIcon());
     shell::Dialogs dialogs;
     const platform::Files files;
-    shell::WindowProgram program(dialogs, files);
+    shell::QtProgram program(dialogs, files);
     return app::RunProgram(program, platform::DriveTypes(), *platform::MachineRegistry());
 }

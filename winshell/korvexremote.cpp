@@ -173,8 +173,8 @@ void TMainRemote::createControls()
         { 14, 374, 376, 65 }, &Fonts::window);
 
     ListaProg = std::make_unique<ListBox>(list, m_results);
-    m_cdLabel = std::make_unique<Label>(txtCD, Label::Width::FollowsText);
-    m_descriptionLabel = std::make_unique<Label>(txtDescriere, Label::Width::Fixed);
+    m_cdLabel = std::make_unique<ValueLabel>(txtCD, ValueLabel::Width::FollowsText);
+    m_descriptionLabel = std::make_unique<ValueLabel>(txtDescriere, ValueLabel::Width::Fixed);
 }
 
 void TMainRemote::processMessage(MSG& message)

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "font.h"
-#include "label.h"
 #include "listbox.h"
 #include "resultlist.h"
 #include "resultview.h"
+#include "valuelabel.h"
 #include "window.h"
 
 #include <memory>
@@ -102,8 +102,8 @@ private:
     // The control that gets the keyboard back when the window is activated again.
     HWND m_focus = nullptr;
     catalogue::ResultList m_results;
-    std::unique_ptr<Label> m_cdLabel;
-    std::unique_ptr<Label> m_descriptionLabel;
+    std::unique_ptr<ValueLabel> m_cdLabel;
+    std::unique_ptr<ValueLabel> m_descriptionLabel;
 };
 
 }

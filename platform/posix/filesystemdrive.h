@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drivetype.h"
+#include "drivetypes.h"
 
 #include <string>
 #include <sys/types.h>

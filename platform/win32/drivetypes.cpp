@@ -1,4 +1,4 @@
-#include "drivetype.h"
+#include "drivetypes.h"
 
 #include "driveroot.h"
 #include "utf16.h"

@@ -1,5 +1,5 @@
 #include "applicationtitle.h"
-#include "drivetype.h"
+#include "drivetypes.h"
 #include "errorreport.h"
 #include "files.h"
 #include "installpath.h"
@@ -42,6 +42,20 @@ TEST(ApplicationTitle, IsTheFileNameCutAtItsFirstDotWithTheRestLowered)
     };
     for (const auto& [path, title] : cases)
         EXPECT_EQ(ApplicationTitle(path), title) << path;
+}
+
+TEST(CataloguePath, IsListaDatInTheExecutablesFolder)
+{
+    std::vector<std::pair<const char*, const char*>> cases = {
+        { "/opt/korvex remote/bin.x/remote", "/opt/korvex remote/bin.x/lista.dat" },
+        { "remote", "lista.dat" },
+    };
+#ifdef _WIN32
+    cases.emplace_back("C:\\Program Files\\KORVEX Remote\\remote.exe",
+        "C:\\Program Files\\KORVEX Remote\\lista.dat");
+#endif
+    for (const auto& [executable, catalogue] : cases)
+        EXPECT_EQ(catalogPathFor(executable), catalogue) << executable;
 }
 
 // The main window's frame at 305, 120 as designed, 399 by 450 with a frame of 6 by 26, at 100 %

@@ -2,6 +2,7 @@
 
 #include "chunkedstream.h"
 #include "markfinder.h"
+#include "plainscan.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,7 @@ namespace {
 
 using Rows = std::vector<std::tuple<std::string, std::string, std::string>>;
 
-Rows scan(decltype(&ScanCatalogue) how, const std::string& bytes, const Matcher& matcher,
+Rows scan(decltype(&ScanCatalogueLineByLine) how, const std::string& bytes, const Matcher& matcher,
     std::function<std::size_t()> chunks, std::size_t limit = SIZE_MAX)
 {
     ChunkedStream stream(bytes, std::move(chunks));
@@ -36,14 +37,18 @@ std::size_t whole()
 
 // The fast scan with its own blocks, and with blocks so small that most lines are longer than
 // a block and are cut as they stream by.
+void ScanInOwnBlocks(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
+{
+    ScanCatalogue(stream, matcher, sink);
+}
 void ScanInOneByteBlocks(
     platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
 {
-    ScanCatalogueWithBlockSize(stream, matcher, sink, 1);
+    ScanCatalogue(stream, matcher, sink, 1);
 }
 void ScanInTinyBlocks(platform::ReadStream& stream, const Matcher& matcher, const MatchSink& sink)
 {
-    ScanCatalogueWithBlockSize(stream, matcher, sink, 13);
+    ScanCatalogue(stream, matcher, sink, 13);
 }
 
 void expectSameRows(const std::string& bytes, const SearchText& text, bool inDescriptions,
@@ -54,7 +59,7 @@ void expectSameRows(const std::string& bytes, const SearchText& text, bool inDes
     // Both vector widths, whichever this processor would pick.
     for (const auto width : { MarkWidth::Widest, MarkWidth::Narrow }) {
         UseMarkWidth(width);
-        EXPECT_EQ(scan(ScanCatalogue, bytes, matcher, chunks), plain)
+        EXPECT_EQ(scan(ScanInOwnBlocks, bytes, matcher, chunks), plain)
             << what << (width == MarkWidth::Narrow ? " (16-byte marks)" : "");
     }
     UseMarkWidth(MarkWidth::Widest);
@@ -135,9 +140,9 @@ TEST(ScanCatalogue, HandlesLinesLongerThanItsBlocksAndStopsWhenAsked)
         bytes, { { "edit" } }, false, [&] { return 1 + random() % 100'000; }, "random reads");
 
     const Matcher edit({ { "edit" } }, false);
-    EXPECT_EQ(scan(ScanCatalogue, bytes, edit, whole, 10001),
+    EXPECT_EQ(scan(ScanInOwnBlocks, bytes, edit, whole, 10001),
         scan(ScanCatalogueLineByLine, bytes, edit, whole, 10001));
-    EXPECT_EQ(scan(ScanCatalogue, bytes, edit, whole, 10001).size(), 10001u);
+    EXPECT_EQ(scan(ScanInOwnBlocks, bytes, edit, whole, 10001).size(), 10001u);
 }
 
 // Lines far longer than a block, cut as they stream by: only the CD code, the name, the
@@ -190,7 +195,7 @@ TEST(ScanCatalogue, StopsAtTheFirstEmptyLineWhereverItFalls)
             for (std::size_t i = 0; i < before; ++i)
                 bytes += line;
             bytes += emptyLine + line + line;
-            const Rows rows = scan(ScanCatalogue, bytes, Matcher({ { "edit" } }, false), whole);
+            const Rows rows = scan(ScanInOwnBlocks, bytes, Matcher({ { "edit" } }, false), whole);
             EXPECT_EQ(rows.size(), before) << before << " lines before the empty one";
         }
     }

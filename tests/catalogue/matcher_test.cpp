@@ -1,5 +1,6 @@
 #include "displaytext.h"
 #include "matcher.h"
+#include "matchessearch.h"
 
 #include <gtest/gtest.h>
 

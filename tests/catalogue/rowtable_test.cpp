@@ -37,7 +37,7 @@ TEST(RowTable, KeepsEachRowsFieldsTogether)
         = { "a||01/2001", "||", big + "|d|", "b|" + big + "|02/2002" };
     EXPECT_EQ(rowsOf(table), added);
 
-    table.swap(0, 3);
+    table.permute(std::vector<std::uint32_t> { 3, 1, 2, 0 });
     table.permute(std::vector<std::uint32_t> { 2, 0, 1 });
     EXPECT_EQ(rowsOf(table), (std::vector<std::string> { added[2], added[3], added[1], added[0] }));
     EXPECT_THROW(table.name(4), std::out_of_range);

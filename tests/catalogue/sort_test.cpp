@@ -1,5 +1,6 @@
 #include "sort.h"
 
+#include "exchangesort.h"
 #include "stringops.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
-#include "drivetype.h"
+#include "drivetypes.h"
 #include "files.h"
 #include "ioerror.h"
 #include "posix/folderregistry.h"
+#include "qtprogram.h"
 #include "recordingdialogs.h"
 #include "tempdir.h"
-#include "windowprogram.h"
 
 #include <QApplication>
 #include <QTest>
@@ -23,11 +23,11 @@ struct FixedDrives : platform::DriveTypes
 };
 
 // The real program, started as if from /opt/korvex/remote, or from nowhere at all.
-class ProgramAt : public shell::WindowProgram
+class ProgramAt : public shell::QtProgram
 {
 public:
     ProgramAt(shell::Dialogs& dialogs, bool pathFails)
-        : WindowProgram(dialogs, m_files)
+        : QtProgram(dialogs, m_files)
         , m_pathFails(pathFails)
     {
     }

@@ -1,7 +1,7 @@
 #include "remoteprocess.h"
 
 #include "controlids.h"
-#include "executablepath.h"
+#include "paths.h"
 #include "win32/utf16.h"
 
 #include <algorithm>

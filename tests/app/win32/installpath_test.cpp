@@ -1,4 +1,4 @@
-#include "drivetype.h"
+#include "drivetypes.h"
 #include "installpath.h"
 #include "registry.h"
 #include "win32/utf16.h"

@@ -8,7 +8,7 @@
 // Wine starts no program from a folder longer than 260 characters (CreateProcessW fails with
 // "file not found", also given the extended form "\\?\..."), so that row runs the start-up in
 // this process with the executable's path given, everything else real.
-#include "drivetype.h"
+#include "drivetypes.h"
 #include "executablepath.h"
 #include "files.h"
 #include "recordingview.h"

@@ -1,4 +1,4 @@
-#include "drivetype.h"
+#include "drivetypes.h"
 
 #include "win32/driveroot.h"
 

@@ -6,18 +6,18 @@
 
 namespace winshell {
 
-// A static control showing catalogue text. An "&" in it is neither drawn as an underline nor
-// taken as a keyboard accelerator. One that follows its text grows and shrinks with it, its
-// height kept.
-class Label
+// A static control showing a value of the chosen row, catalogue text (its CD, its
+// description). An "&" in it is neither drawn as an underline nor taken as a keyboard
+// accelerator. One that follows its text grows and shrinks with it, its height kept.
+class ValueLabel
 {
 public:
     enum class Width { Fixed, FollowsText };
 
-    Label(HWND control, Width width);
-    ~Label();
-    Label(const Label&) = delete;
-    Label& operator=(const Label&) = delete;
+    ValueLabel(HWND control, Width width);
+    ~ValueLabel();
+    ValueLabel(const ValueLabel&) = delete;
+    ValueLabel& operator=(const ValueLabel&) = delete;
 
     void setText(std::string_view bytes);
     // Fits a label that follows its text to it again, after its font changed.

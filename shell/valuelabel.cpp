@@ -1,4 +1,4 @@
-#include "labelcaption.h"
+#include "valuelabel.h"
 
 #include "accessibleroles.h"
 #include "textcodec.h"
@@ -7,7 +7,7 @@
 
 namespace shell {
 
-LabelCaption::LabelCaption(QLabel& label, Width width)
+ValueLabel::ValueLabel(QLabel& label, Width width)
     : m_label(label)
     , m_width(width)
 {
@@ -15,7 +15,7 @@ LabelCaption::LabelCaption(QLabel& label, Width width)
     m_label.setTextFormat(Qt::PlainText);
 }
 
-void LabelCaption::setText(std::string_view text)
+void ValueLabel::setText(std::string_view text)
 {
     const QString before = m_label.text();
     m_label.setText(DisplayText(text));

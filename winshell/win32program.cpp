@@ -1,4 +1,4 @@
-#include "windowsprogram.h"
+#include "win32program.h"
 
 #include "executablepath.h"
 #include "resourceids.h"
@@ -25,18 +25,18 @@ bool isMinimized(int show)
 
 }
 
-WindowsProgram::WindowsProgram(const platform::Files& files, int launcherShow)
+Win32Program::Win32Program(const platform::Files& files, int launcherShow)
     : m_files(files)
     , m_launcherShow(launcherShow)
 {
 }
 
-std::string WindowsProgram::executablePath() const
+std::string Win32Program::executablePath() const
 {
     return platform::executablePath();
 }
 
-void WindowsProgram::createMainWindow(
+void Win32Program::createMainWindow(
     std::string_view applicationTitle, const std::string& catalogPath)
 {
     // The title comes from the executable's name, which is UTF-8 like every path.
@@ -56,7 +56,7 @@ void WindowsProgram::createMainWindow(
 
 // The launcher's show state is split between the two windows: minimised is the taskbar
 // window's state (the main window hides with it), maximised the main window's.
-void WindowsProgram::showAsLaunched()
+void Win32Program::showAsLaunched()
 {
     m_application->show();
     if (isMinimized(m_launcherShow)) {
@@ -68,7 +68,7 @@ void WindowsProgram::showAsLaunched()
     }
 }
 
-int WindowsProgram::runMainWindow()
+int Win32Program::runMainWindow()
 {
     showAsLaunched();
     MSG message {};
@@ -77,7 +77,7 @@ int WindowsProgram::runMainWindow()
     return message.message == WM_QUIT ? static_cast<int>(message.wParam) : 1;
 }
 
-void WindowsProgram::showApplicationError(std::string_view text)
+void Win32Program::showApplicationError(std::string_view text)
 {
     Dialogs::showApplicationError(text);
 }

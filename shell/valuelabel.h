@@ -6,13 +6,14 @@ class QLabel;
 
 namespace shell {
 
-// A label showing catalogue text. One that follows its text grows and shrinks with it.
-class LabelCaption
+// A label showing a value of the chosen row, catalogue text (its CD, its description). One that
+// follows its text grows and shrinks with it.
+class ValueLabel
 {
 public:
     enum class Width { Fixed, FollowsText };
 
-    LabelCaption(QLabel& label, Width width);
+    ValueLabel(QLabel& label, Width width);
 
     void setText(std::string_view text);
 

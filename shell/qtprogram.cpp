@@ -1,4 +1,4 @@
-#include "windowprogram.h"
+#include "qtprogram.h"
 
 #include "dialogs.h"
 #include "executablepath.h"
@@ -9,27 +9,26 @@
 
 namespace shell {
 
-WindowProgram::WindowProgram(Dialogs& dialogs, const platform::Files& files)
+QtProgram::QtProgram(Dialogs& dialogs, const platform::Files& files)
     : m_dialogs(dialogs)
     , m_files(files)
 {
 }
 
-WindowProgram::~WindowProgram() = default;
+QtProgram::~QtProgram() = default;
 
-std::string WindowProgram::executablePath() const
+std::string QtProgram::executablePath() const
 {
     return platform::executablePath();
 }
 
-void WindowProgram::createMainWindow(
-    std::string_view applicationTitle, const std::string& catalogPath)
+void QtProgram::createMainWindow(std::string_view applicationTitle, const std::string& catalogPath)
 {
     m_dialogs.setApplicationTitle(DisplayText(applicationTitle));
     m_window = std::make_unique<TMainRemote>(m_files, catalogPath, m_dialogs);
 }
 
-int WindowProgram::runMainWindow()
+int QtProgram::runMainWindow()
 {
     m_window->show();
     // Without a window manager nobody else gives the window the keyboard.
@@ -37,7 +36,7 @@ int WindowProgram::runMainWindow()
     return QApplication::exec();
 }
 
-void WindowProgram::showApplicationError(std::string_view text)
+void QtProgram::showApplicationError(std::string_view text)
 {
     m_dialogs.showApplicationError(text);
 }

@@ -1,4 +1,4 @@
-#include "label.h"
+#include "valuelabel.h"
 
 #include "textcodec.h"
 
@@ -24,21 +24,21 @@ int textWidth(HWND control, const std::wstring& text)
 
 }
 
-Label::Label(HWND control, Width width)
+ValueLabel::ValueLabel(HWND control, Width width)
     : m_control(control)
     , m_width(width)
 {
     SetWindowSubclass(m_control, SubclassProc, 0, 0);
 }
 
-Label::~Label()
+ValueLabel::~ValueLabel()
 {
     RemoveWindowSubclass(m_control, SubclassProc, 0);
 }
 
 // The dialog keys look for accelerators in the text of every static control, whatever its
 // style says about drawing them; a control that is not one for them keeps its text out of it.
-LRESULT CALLBACK Label::SubclassProc(
+LRESULT CALLBACK ValueLabel::SubclassProc(
     HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR)
 {
     if (message == WM_GETDLGCODE)
@@ -46,13 +46,13 @@ LRESULT CALLBACK Label::SubclassProc(
     return DefSubclassProc(window, message, wParam, lParam);
 }
 
-void Label::setText(std::string_view bytes)
+void ValueLabel::setText(std::string_view bytes)
 {
     SetWindowTextW(m_control, DisplayText(bytes).c_str());
     fitText();
 }
 
-void Label::fitText()
+void ValueLabel::fitText()
 {
     if (m_width != Width::FollowsText)
         return;

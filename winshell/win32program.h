@@ -16,11 +16,11 @@ namespace winshell {
 
 // The program on Windows: its taskbar window and main window, shown as the launcher asked,
 // and the message loop they run in.
-class WindowsProgram : public app::Program
+class Win32Program : public app::Program
 {
 public:
     // launcherShow is the show state the program was started with (WinMain's nCmdShow).
-    WindowsProgram(const platform::Files& files, int launcherShow);
+    Win32Program(const platform::Files& files, int launcherShow);
 
     std::string executablePath() const override;
     void createMainWindow(

@@ -14,11 +14,11 @@ class Dialogs;
 class TMainRemote;
 
 // The program as a Qt application: its main window, its message loop and its boxes.
-class WindowProgram : public app::Program
+class QtProgram : public app::Program
 {
 public:
-    WindowProgram(Dialogs& dialogs, const platform::Files& files);
-    ~WindowProgram() override;
+    QtProgram(Dialogs& dialogs, const platform::Files& files);
+    ~QtProgram() override;
 
     std::string executablePath() const override;
     void createMainWindow(

@@ -1,0 +1,7 @@
+#include "paths.h"
+
+namespace platform {
+
+const std::string_view PathSeparators = "/";
+
+}
