@@ -54,16 +54,18 @@ class DebianRoot:
 
     def copy(self, home, name=None):
         """A fresh root of its own in HOME from this one's base, without bootstrapping: the base is
-        shared, the downloads are linked, so that apt's lock on them is the copy's own."""
+        shared, the downloaded packages are linked, and apt's lock on them is the copy's own."""
         other = DebianRoot(self.suite, self.tools.split(","), home, name or self.name)
         (other.folder / "cache").mkdir(parents=True, exist_ok=True)
         base = self.folder / "base.tar"
         (other.folder / "base.tar").unlink(missing_ok=True)
         (other.folder / "base.tar").symlink_to(base)
         shutil.copy(base.with_name("base.tar.stamp"), other.folder / "base.tar.stamp")
+        # The packages only: apt's lock is taken on the file's inode, so a linked one is shared.
         shutil.rmtree(other.folder / "cache/apt", ignore_errors=True)
-        subprocess.run(["cp", "-al", self.folder / "cache/apt", other.folder / "cache/apt"],
-                       check=True)
+        (other.folder / "cache/apt").mkdir()
+        for deb in (self.folder / "cache/apt").glob("*.deb"):
+            os.link(deb, other.folder / "cache/apt" / deb.name)
         return other.make()
 
     def run(self, *command, check=True, **options):

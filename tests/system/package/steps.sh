@@ -280,11 +280,10 @@ purge_all() {
     done
 }
 
-# Rows of their own, each with a catalogue of the user's and without the maker's key, for what the
-# rows that begin with `begin` cannot show: filesystems that differ under /opt and /var, a full disk, a catalogue
-# that is a hard link or immutable, a step whose dpkg was killed, and a catalogue kept aside that
-# removal or purge finds.
-# (`begin` sets these for the other rows.)
+# Rows of their own, each with a catalogue of the user's and without the maker's key (`begin` sets
+# these for the other rows), for what those cannot show: filesystems that differ under /opt and
+# /var, a full disk, a catalogue that is a hard link or immutable, a step whose dpkg was killed,
+# and a catalogue kept aside that removal or purge finds.
 mine=own shared=no kept=no kept_state=none
 
 # own_row ROW [ROWS]: the user's own catalogue (of ROWS lines with long descriptions, if given)

@@ -4,8 +4,8 @@ with its dependencies from Debian 13, and the installed program is used through 
 qt6-wayland installed, on the compositor with and without Xwayland; its metainfo passes Debian 13's
 appstreamcli, which checks more than Debian 12's; after apt-get purge nothing of ours is left.
 
-REMOTE_SCREENSHOT_WAYLAND=PATH keeps the picture of the trixie-wayland case's window there (the
-README's docs/screenshot-wayland.png)."""
+REMOTE_SCREENSHOT_WAYLAND=PATH (relative to the clone) keeps the picture of the trixie-wayland
+case's window there: REMOTE_SCREENSHOT_WAYLAND=docs/screenshot-wayland.png makes the README's."""
 
 import io
 import os
@@ -65,7 +65,7 @@ def test_installed(case, installed):
     screenshot = os.environ.get("REMOTE_SCREENSHOT_WAYLAND") if case == "trixie-wayland" else None
     use(installed, mode, *(["/tmp/screenshot-wayland.png"] if screenshot else []))
     if screenshot:
-        shutil.copy(installed.path("/tmp/screenshot-wayland.png"), screenshot)
+        shutil.copy(installed.path("/tmp/screenshot-wayland.png"), SOURCE / screenshot)
 
 
 def test_trixie_metainfo(installed):
