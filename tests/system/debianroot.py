@@ -34,7 +34,7 @@ class DebianRoot:
         self.root = self.folder / "root"
 
     def _shell(self, function, *arguments, check=True, **options):
-        script = ('source "$0"; root=$1 root_home=$2; shift 2; "$@"')
+        script = 'source "$0"; root=$1 root_home=$2; shift 2; "$@"'
         done = subprocess.run(
             ["bash", "-c", script, LIBRARY, self.root, self.folder, function,
              *map(str, arguments)],

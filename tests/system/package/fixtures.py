@@ -3,7 +3,6 @@ that a case leaves this machine's own dpkg database and /var/lib/registry as the
 modules import the fixtures they use from here."""
 
 import pathlib
-import subprocess
 
 import pytest
 

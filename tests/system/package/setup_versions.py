@@ -1,8 +1,8 @@
 """Builds the package (scripts/package.sh, in the default build's tree) and the other versions of
-it that the rows use (versions.py)."""
+it that the rows use (versions.py). Without the check that this machine's dpkg database stays as
+it was: scripts/package.sh installs what the build needs."""
 
 from conftest import SOURCE, run
-from fixtures import unchanged_host  # noqa: F401
 from versions import build
 
 

@@ -276,7 +276,7 @@ purge_all() {
         [[ $mine == folder ]] || rmdir "$folder"
     fi
     for path in "${new[@]}"; do
-        [[ -e "$path" || -L "$path" ]] && fail "$path is left after the purge"
+        if [[ -e "$path" || -L "$path" ]]; then fail "$path is left after the purge"; fi
     done
 }
 

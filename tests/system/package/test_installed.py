@@ -41,12 +41,6 @@ def installed(fresh_root):
     return root
 
 
-def use(root, mode, *picture):
-    done = root.run("bash", USE, mode, *picture, check=False)
-    print(done.stdout)
-    assert done.returncode == 0, f"use-installed.sh {mode}:\n{done.stdout}{done.stderr}"
-
-
 # Other programs bring Qt's Wayland support onto real desktops. With it the window still goes
 # through Xwayland, and only where there is no X display does it start as a Wayland client.
 USES = {
@@ -63,7 +57,8 @@ def test_installed(case, installed):
     if extra:
         installed.install(*extra)
     screenshot = os.environ.get("REMOTE_SCREENSHOT_WAYLAND") if case == "trixie-wayland" else None
-    use(installed, mode, *(["/tmp/screenshot-wayland.png"] if screenshot else []))
+    print(installed.run("bash", USE, mode,
+                        *(["/tmp/screenshot-wayland.png"] if screenshot else [])).stdout)
     if screenshot:
         shutil.copy(installed.path("/tmp/screenshot-wayland.png"), SOURCE / screenshot)
 

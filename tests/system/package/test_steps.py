@@ -126,4 +126,6 @@ def test_steps(row, versions, fresh_root):
                                           for step in ROWS[row]))
     done = root.run("bash", f"{inside}/steps.sh", f"{inside}/row.sh", check=False)
     print(done.stdout)
-    assert done.returncode == 0, f"{row} failed:\n{done.stdout}{done.stderr}"
+    if done.returncode != 0:
+        pytest.fail(f"{row} ended with {done.returncode}:\n{done.stdout}{done.stderr}",
+                    pytrace=False)
