@@ -6,7 +6,8 @@
 #   debian_root SUITE TOOLS [NAME]
 #                             sets $root to a fresh root of SUITE (bookworm, trixie, ...) with
 #                             the packages TOOLS (comma-separated) installed, in build/root-SUITE/
-#                             (build/root-NAME/ for a test that needs other tools)
+#                             (build/root-NAME/ for a test that needs other tools; $DEBIAN_ROOTS/
+#                             in place of build/ when that is set)
 #   in_root COMMAND...        runs COMMAND inside $root, with /proc, /dev and the download cache
 #                             mounted
 #   install_in_root PACKAGE...  installs with apt-get the packages, files (copied into $root) or
@@ -21,7 +22,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/../lib/debian-archive.sh"
 
 debian_root() {
     local suite=$1 tools=$2 mirror
-    root_home=$PWD/build/root-${3:-$suite}
+    root_home=${DEBIAN_ROOTS:-$PWD/build}/root-${3:-$suite}
     root=$root_home/root
     local base=$root_home/base.tar stamp="$suite $tools"
     mkdir -p "$root_home/cache/debootstrap" "$root_home/cache/apt/partial"

@@ -19,14 +19,11 @@ picture=${2:-}
 program=/usr/bin/korvex-remote
 key_value="/var/lib/registry/HKEY_LOCAL_MACHINE/Software/Pellandor/Install Path"
 
-work=$(mktemp -d)
-pids=()
-cleanup() {
-    local pid
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
+# xvfb.sh, copied beside this script, gives $work and the X server, and stops both and the program
+# on exit; Weston goes with them.
+# shellcheck source=scripts/lib/xvfb.sh
+source "$(dirname "$0")/xvfb.sh"
+trap '[[ -z ${weston:-} ]] || kill "$weston" 2>/dev/null; cleanup' EXIT
 fail() {
     echo "FAIL ($mode): $*" >&2
     [[ ! -s $work/app.log ]] || sed 's/^/  program: /' "$work/app.log" >&2
@@ -40,14 +37,9 @@ wait_for() {
     return 1
 }
 
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
 # No key repeats, in the X server (-r) nor in Weston: a key whose release comes late on a busy
 # machine would be typed twice (a Page Down held past the repeat delay moves two pages).
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -r 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-wait_for test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(cat "$work/display")"
+start_xvfb 1024x768x24 -r
 
 if [[ $mode == wayland* ]]; then
     with_xwayland=()
@@ -57,7 +49,7 @@ if [[ $mode == wayland* ]]; then
     weston --backend=x11 --renderer=pixman --width=1024 --height=768 --socket=wayland-test \
         --idle-time=0 --config="$work/weston.ini" --debug "${with_xwayland[@]}" \
         >"$work/weston.log" 2>&1 &
-    pids+=($!)
+    weston=$!
     output=$(timeout 20 xdotool search --sync --class '^Weston Compositor$' | head -n 1) \
         || fail "Weston did not open its output: $(cat "$work/weston.log")"
     xdotool windowfocus --sync "$output"
@@ -154,7 +146,6 @@ untitled() { ! titled "$1"; }
 
 rm -f "$key_value"
 start
-pids+=("$app")
 wait_for titled 'KORVEX Remote' || fail "no window titled 'KORVEX Remote' appeared"
 # Wherever there is an X display the window is an X window, under Weston one of Xwayland (only
 # then does Weston frame it, without a maximise button), and the window manager is asked to keep

@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Runs inside the Debian 12 root that scripts/test-package.sh makes (as root), from the folder
-# where that script put the packages: uses the package as users do, with the sample catalogue and
-# a machine without the maker's registry key, and with a catalogue of the user's own and a key
-# that another product shares: installs it, goes to earlier versions and back (also to the two
-# sets of maintainer scripts of 0.99.4.1 and to one of the layout that shipped lista.dat),
-# reinstalls, fails an upgrade, removes, installs again and purges, and after each step starts the
-# installed program from its link in a real X server (Xvfb) and uses it. After each step the
+# The steps of the Debian 12 rows (tests/system/package/test_steps.py), run inside a fresh root of
+# the row's own (as root) from the folder that holds the package's versions:
+#   steps.sh ROW-FILE
+# sources ROW-FILE, the row's steps as calls of the functions below. A row either begins with
+# `begin` (what stands in the catalogue's place, whether the maker's key is shared with another
+# product, whether the user makes a lista.dat.kept of their own) and a `fresh_install`, then goes
+# through install, upgrade, downgrade, reinstall, removal and purge steps, or is one of the rows of
+# their own (row_...), with a catalogue of the user's and without the maker's key. After each step
+# the installed program is started from its link in a real X server (Xvfb) and used; the
 # catalogue must be the one the user had (or the installed version's sample), a lista.dat.kept of
-# the user's untouched, the other product's data too, and after the purge nothing of ours may be
-# left. Rows of their own then do the same with /opt and /var on other filesystems, a full disk, a
-# hard link, an immutable catalogue, a killed step and a catalogue left aside.
+# the user's untouched, the other product's data too, and after the purge nothing of ours left.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
@@ -48,15 +48,6 @@ share_key() {
     mkdir -p "$other_key"
     printf 'keep me\0' >"$other_value"
     printf 'ABCD-1234\0' >"$other_key/Licence"
-}
-# Takes away what share_key made, and the registry folders it leaves empty.
-unshare_key() {
-    rm -f "$other_value" "$other_key/Licence"
-    local folder
-    for folder in "$other_key" "$key" "$registry/HKEY_LOCAL_MACHINE/Software" \
-        "$registry/HKEY_LOCAL_MACHINE" "$registry"; do
-        rmdir "$folder" 2>/dev/null || break
-    done
 }
 others_intact() {
     [[ "$(tr -d '\0' <"$other_value" 2>/dev/null)" == 'keep me' ]] \
@@ -220,32 +211,18 @@ use_program() {
         || fail "'Install Path' is not zero-terminated"
 }
 
-# Takes away what the row before left: our package and whatever the user kept in its folder.
-clean_root() {
-    if dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q installed; then
-        step "purging $package" purge "$package"
-    fi
-    rm -rf "$catalogue" "$catalogue.kept"
-    rmdir "$folder" 2>/dev/null || true
-}
-
 # A file equal to this version's sample, for the row whose catalogue is a link to it.
 linked=$work/linked-catalogue.dat
 cp "$sample" "$linked"
 
-# One run per row: what stands in the catalogue's place before the package is first installed
-# (nothing, so that the package puts its sample there; a catalogue of the user's own; a link to a
-# file equal to the sample; a folder), whether the maker's key is there already, shared with
-# another product, and whether the user makes a file lista.dat.kept of their own beside the
-# catalogue (while the released version is installed).
-# Each run goes through every step dpkg takes with the catalogue, between this version, an
-# earlier one of this layout, one with the released scripts and one of the earlier layout.
-for row in "sample no no" "own yes yes" "link yes no" "folder no yes"; do
-    read -r mine shared kept <<<"$row"
+# begin MINE SHARED KEPT: what stands in the catalogue's place before the package is first
+# installed (sample: nothing, so that the package puts its sample there; own: a catalogue of the
+# user's own; link: a link to a file equal to the sample; folder: a folder), whether the maker's
+# key is there already, shared with another product, and whether the user makes a file
+# lista.dat.kept of their own beside the catalogue (while the released version is installed).
+begin() {
+    mine=$1 shared=$2 kept=$3
     echo "== catalogue: $mine, maker's key shared: $shared, the user's lista.dat.kept: $kept"
-
-    clean_root
-    unshare_key
     if [[ $shared == yes ]]; then
         share_key
     elif [[ -e $key ]]; then
@@ -266,45 +243,30 @@ for row in "sample no no" "own yes yes" "link yes no" "folder no yes"; do
     done < <(dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^/\?$'
         printf '%s\n' "$catalogue" "$aside" "$registry" "$registry/HKEY_LOCAL_MACHINE" \
             "$registry/HKEY_LOCAL_MACHINE/Software" "$key" "$key/Install Path")
+}
 
+fresh_install() {
     install_step "the fresh install" "$deb" "$version" "$sample"
     [[ -d "$key" ]] || fail "the install did not create the key folder $key"
     [[ "$(readlink "$program")" == "${folder}remote" ]] \
         || fail "$program does not lead to ${folder}remote"
-    install_step "the downgrade to an earlier version" "$here/earlier.deb" "$earlier_version" \
-        "$earlier_sample"
-    install_step "the upgrade" "$deb" "$version" "$sample"
-    install_step "the reinstall" "$deb" "$version" "$sample"
-    # An unchanged sample is taken away, never put aside.
-    [[ $mine == sample ]] \
-        || refused_step "the downgrade to the earlier layout over a catalogue left aside"
-    fail_upgrade "the failed upgrade" "$version" "$sample"
-    install_step "the downgrade to the earlier layout" "$here/old.deb" "$released_version" \
-        "$earlier_sample"
-    fail_upgrade "the failed upgrade from the earlier layout" "$released_version" "$earlier_sample"
-    install_step "the upgrade from the earlier layout" "$deb" "$version" "$sample"
-    # The packages of 0.99.4.1 with other maintainer scripts: the released one's, and a later one's
-    # that kept the catalogue aside as lista.dat.kept beside it.
-    install_step "the downgrade to the later scripts of $released_version" "$here/same.deb" \
-        "$released_version" "$earlier_sample"
-    fail_upgrade "the failed upgrade from the later scripts of $released_version" \
-        "$released_version" "$earlier_sample"
-    upgrade_step "the upgrade from the later scripts of $released_version" "$deb" "$version" "$sample"
-    install_step "the downgrade to the released scripts" "$here/release.deb" "$released_version" \
-        "$earlier_sample"
-    fail_upgrade "the failed upgrade from the released scripts" "$released_version" "$earlier_sample"
-    # The scripts of 0.99.4.1 take any lista.dat.kept for their own, also when a failed upgrade is
-    # undone; from here on only this version's scripts run.
+}
+
+# The scripts of 0.99.4.1 take any lista.dat.kept for their own, also when a failed upgrade is
+# undone; a row makes the user's own only once just this version's scripts run.
+make_kept() {
     if [[ $kept == yes ]]; then
         cp "$users_kept" "$catalogue.kept"
         kept_state=$(state_of "$catalogue.kept")
     fi
-    upgrade_step "the upgrade from the released scripts" "$deb" "$version" "$sample"
-    install_step "the reinstall over the user's lista.dat.kept" "$deb" "$version" "$sample"
+}
 
+removal() {
     step "the removal" remove "$package"
     check "the removal" none none
-    install_step "the install after the removal" "$deb" "$version" "$sample"
+}
+
+purge_all() {
     step "the purge" purge "$package"
     [[ $mine == folder ]] || mine_state=none
     check "the purge" none none
@@ -314,24 +276,20 @@ for row in "sample no no" "own yes yes" "link yes no" "folder no yes"; do
         [[ $mine == folder ]] || rmdir "$folder"
     fi
     for path in "${new[@]}"; do
-        [[ -e "$path" || -L "$path" ]] && fail "$path is left after the purge"
+        if [[ -e "$path" || -L "$path" ]]; then fail "$path is left after the purge"; fi
     done
-done
+}
 
-clean_root
-unshare_key
-
-# Rows of their own, each with a catalogue of the user's and without the maker's key, for what the
-# table above cannot show: filesystems that differ under /opt and /var, a full disk, a catalogue
-# that is a hard link or immutable, a step whose dpkg was killed, and a catalogue kept aside that
-# removal or purge finds.
+# Rows of their own, each with a catalogue of the user's and without the maker's key (`begin` sets
+# these for the other rows), for what those cannot show: filesystems that differ under /opt and
+# /var, a full disk, a catalogue that is a hard link or immutable, a step whose dpkg was killed,
+# and a catalogue kept aside that removal or purge finds.
 mine=own shared=no kept=no kept_state=none
 
-# own_row ROW [ROWS]: after clean_root, the user's own catalogue (of ROWS lines with long
-# descriptions, if given) with this version installed over it.
+# own_row ROW [ROWS]: the user's own catalogue (of ROWS lines with long descriptions, if given)
+# with this version installed over it.
 own_row() {
     echo "== $1"
-    clean_root
     mkdir -p "$folder"
     if [[ -n ${2:-} ]]; then
         local description
@@ -450,16 +408,22 @@ killed_step() {
 # half-installed, the catalogue aside and its place empty, and dpkg has not yet made the
 # program's folder again. Removal (which keeps the catalogue) and purge still go through, as does
 # installing the package again.
-row_killed() {
+row_killed_removed() {
     own_row "a step killed after the catalogue was put aside"
     killed_step "the killed downgrade"
     dpkg --remove --force-remove-reinstreq "$package" >"$work/dpkg.log" 2>&1 \
         || { cat "$work/dpkg.log"; fail "the removal after the killed step failed"; }
     check "the removal after the killed step" none none
     purge_row "the purge after the removal"
+}
+
+row_killed_purged() {
     own_row "a step killed, then purged"
     killed_step "the killed downgrade"
     purge_row "the purge after the killed step" --force-remove-reinstreq
+}
+
+row_killed_installed() {
     own_row "a step killed, then installed again"
     killed_step "the killed downgrade"
     # (apt stops while dpkg's journal holds the killed step.)
@@ -488,11 +452,6 @@ row_aside_taken() {
     purge_row "the purge with a catalogue left aside"
 }
 
-row_full_disk
-row_other_filesystems
-row_immutable
-row_killed
-row_aside_taken
-
-clean_root
-echo "package steps passed on Debian 12"
+# shellcheck source=/dev/null
+source "$1"
+echo "the row's steps passed"
