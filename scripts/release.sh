@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes a release from a clean checkout, into build/release/:
-#   korvex-remote_VERSION_amd64.deb      the Debian package (scripts/package.sh)
+#   korvex-remote_VERSION_amd64.deb      the Debian package (scripts/debian/make-deb.sh)
 #   KORVEX-Remote-VERSION-x64.msi        the Windows installers
 #   KORVEX-Remote-VERSION-x86.msi
 #   KORVEX-Remote-VERSION-x64.zip        the program to run without installing
@@ -22,9 +22,10 @@
 # the zips, the installers once they are made. Without a certificate the release is unsigned.
 # JOBS=N limits the builds to N jobs (every core by default).
 #
-# Every setting is checked before anything is built. The builds are configured afresh in folders
-# of their own (build/release-work/), whatever the checkout's own build folders hold, and the
-# release is assembled there: build/release/ is replaced only by a whole one.
+# It installs what it needs first (scripts/install-deps.sh), then checks every setting before
+# anything is built. The builds are configured afresh in folders of their own
+# (build/release-work/), whatever the checkout's own build folders hold, and the release is
+# assembled there: build/release/ is replaced only by a whole one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # UTF-8, since the checkout's path, whatever letters it has, goes through CPack, zip and wixl;
@@ -35,10 +36,9 @@ export LC_ALL=C.UTF-8
 # the .deb with the modes they were written with.
 umask 022
 
-fail() {
-    echo "release.sh: $*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib/fail.sh
+source scripts/lib/fail.sh
+bash scripts/install-deps.sh
 
 release=build/release
 work=$PWD/build/release-work
@@ -98,17 +98,16 @@ sign() {
 }
 
 # configure PRESET: the preset's build afresh in the release's own folder for it, whose path it
-# prints.
+# prints. Its flags are the preset's alone, whatever CXXFLAGS and LDFLAGS the caller has set.
 configure() {
-    cmake --preset "$1" -B "$work/$1" --fresh -DREMOTE_RELEASE_BASE_URL="$base_url" \
-        >"$work/$1.configure.log" 2>&1 \
+    env -u CXXFLAGS -u LDFLAGS cmake --preset "$1" -B "$work/$1" --fresh \
+        -DREMOTE_RELEASE_BASE_URL="$base_url" >"$work/$1.configure.log" 2>&1 \
         || fail "configuring $1 failed: $(tail -n 20 "$work/$1.configure.log")"
     echo "$work/$1"
 }
 
 check_settings
 channel_settings
-bash scripts/install-deps.sh
 rm -rf "$stage" "$work/files"
 mkdir -p "$stage" "$work/files"
 # Signing once before building: a certificate the signing tool refuses or a time-stamp service
@@ -123,7 +122,7 @@ fi
 
 # The Debian package.
 build=$(configure default)
-deb=$(JOBS=$jobs bash scripts/package.sh "$build" | tail -n 1)
+deb=$(JOBS=$jobs bash scripts/debian/make-deb.sh "$build" | tail -n 1)
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 cp "$deb" "$stage/"
 

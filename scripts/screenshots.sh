@@ -8,7 +8,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
+# shellcheck source=scripts/lib/fail.sh
+source scripts/lib/fail.sh
 bash scripts/install-deps.sh
 command -v import >/dev/null || {
     apt-get update

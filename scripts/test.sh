@@ -1,21 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds, and runs every test: the Linux build once plainly and once
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the format check, the Windows builds with
-# their tests and installers under Wine, and the Debian package installed and removed in roots of
-# Debian 12 and Debian 13 of their own (also under Wayland); last the release, made twice from two
-# clones and compared, signed and installed.
+# Installs what is needed, then builds and runs every test, as CMake workflows (configure, build,
+# test; see CMakePresets.json), the cheap ones first: the Linux build with the format check, the
+# same under AddressSanitizer and UndefinedBehaviorSanitizer, the Windows builds with their tests
+# under Wine, and last the system tests (the installers, the Debian package in Debian roots of its
+# own, the release, the fuzzers). Every build and test run uses every core unless
+# CMAKE_BUILD_PARALLEL_LEVEL or CTEST_PARALLEL_LEVEL say otherwise.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
-jobs=$(nproc)
-for preset in default asan; do
-    cmake --preset "$preset"
-    cmake --build --preset "$preset" -j"$jobs"
-    ctest --preset "$preset" -j"$jobs"
+# A preset cannot say "every core".
+export CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+export CTEST_PARALLEL_LEVEL=${CTEST_PARALLEL_LEVEL:-$(nproc)}
+for workflow in default asan windows-x64 windows-x86 system; do
+    cmake --workflow --preset "$workflow"
 done
-cmake --build --preset default --target format-check
-bash scripts/test-windows.sh
-bash scripts/test-package.sh
-bash scripts/test-trixie.sh
-bash scripts/test-release.sh

@@ -1,13 +1,11 @@
-# Sourced by the Windows test scripts, after they set `phases_of` to their name: `fail MESSAGE`
-# ends the script with it, `phase_done WHAT` says how long the phase that just ended took, and
-# `$start` is when the script began.
+# Sourced by the long test scripts, after they set `phases_of` to their name: `phase_done WHAT`
+# says how long the phase that just ended took, `$start` is when the script began, and `fail`
+# is scripts/lib/fail.sh's.
 start=$SECONDS
 phase_start=$SECONDS
 
-fail() {
-    echo "$phases_of: FAILED: $*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib/fail.sh
+source "$(dirname "${BASH_SOURCE[0]}")/fail.sh"
 
 phase_done() {
     echo "$phases_of: $1 took $((SECONDS - phase_start)) s"

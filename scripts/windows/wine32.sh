@@ -20,10 +20,8 @@ fi
 dir=$(realpath -m "$1")
 i386=$dir/i386   # the unpacked i386 packages, with merged /usr like the release
 w64=$dir/wine64  # a private copy of the 64-bit loader, beside which Wine finds the 32-bit one
-fail() {
-    echo "wine32.sh: $*" >&2
-    exit 1
-}
+# shellcheck source=scripts/lib/fail.sh
+source "$(dirname "$0")/../lib/fail.sh"
 
 [[ -f $dir/.ready ]] && exit 0
 mkdir -p "$dir"

@@ -4,8 +4,8 @@
 set -euo pipefail
 program=$1
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
+# shellcheck source=scripts/lib/fail.sh
+source "$(dirname "$0")/../../scripts/lib/fail.sh"
 # shellcheck source=scripts/lib/xvfb.sh
 source "$(dirname "$0")/../../scripts/lib/xvfb.sh"
 # The keyboard is US international, with dead keys: dead acute then a types a-acute, and AltGr+a
