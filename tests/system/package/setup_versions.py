@@ -1,6 +1,5 @@
-"""Builds the package (scripts/package.sh, in the default build's tree) and the other versions of
-it that the rows use (versions.py). Without the check that this machine's dpkg database stays as
-it was: scripts/package.sh installs what the build needs."""
+"""Builds the package (scripts/debian/make-deb.sh, in the default build's tree) and the other
+versions of it that the rows use (versions.py)."""
 
 import os
 
@@ -10,6 +9,6 @@ from versions import build
 
 def test_versions(tmp_path):
     # As many jobs as the test claims processors (tests/system/package/CMakeLists.txt).
-    deb = run("bash", SOURCE / "scripts/package.sh", cwd=SOURCE,
+    deb = run("bash", SOURCE / "scripts/debian/make-deb.sh", "build", cwd=SOURCE,
               env={**os.environ, "JOBS": "3"}).stdout.splitlines()[-1]
     build(SOURCE / deb, tmp_path)

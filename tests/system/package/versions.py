@@ -1,7 +1,7 @@
 """The package built here and the other versions of it that the Debian 12 rows go between, all in
 one folder (VERSIONS) that the setup test fills:
 
-- korvex-remote.deb: this version, as scripts/package.sh builds it;
+- korvex-remote.deb: this version, as scripts/debian/make-deb.sh builds it;
 - earlier.deb: this package's layout and maintainer scripts, as a version after every package that
   shipped lista.dat;
 - release.deb and same.deb: this layout (the sample as lista.dat.sample) with the maintainer scripts
