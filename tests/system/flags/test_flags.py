@@ -9,7 +9,7 @@ import re
 
 import pytest
 
-from conftest import run
+from harness import run
 
 USER_CXX = "-DUSER_CXX_FLAG"
 USER_LD = "-Wl,--defsym=remote_user_flag=0"

@@ -3,7 +3,7 @@ cases, which copy it, never bootstrap at once."""
 
 import pytest
 
-from fixtures import base_root, unchanged_host, versions  # noqa: F401
+from roots import base_root
 from versions import this_deb
 
 

@@ -3,7 +3,7 @@ versions of it that the rows use (versions.py)."""
 
 import os
 
-from conftest import SOURCE, run
+from harness import SOURCE, run
 from versions import build
 
 

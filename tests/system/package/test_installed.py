@@ -15,8 +15,7 @@ import tarfile
 
 import pytest
 
-from conftest import SOURCE, run
-from fixtures import fresh_root, unchanged_host, versions  # noqa: F401
+from harness import SOURCE, run
 from versions import this_deb
 
 USE = "/tmp/use-installed.sh"

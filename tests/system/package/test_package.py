@@ -2,8 +2,7 @@
 
 import pytest
 
-from conftest import SOURCE, run
-from fixtures import unchanged_host, versions  # noqa: F401
+from harness import SOURCE, run
 from versions import FOLDER, this_deb
 
 DESKTOP = "usr/share/applications/ro.pellandor.KorvexRemote.desktop"

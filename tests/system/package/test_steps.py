@@ -13,8 +13,7 @@ import shutil
 
 import pytest
 
-from conftest import SOURCE, run
-from fixtures import fresh_root, unchanged_host, versions  # noqa: F401
+from harness import SOURCE
 from versions import RELEASED, field
 
 # Which package a step installs, by name in the folder of versions, and the sample the catalogue

@@ -16,11 +16,9 @@ one folder (VERSIONS) that the setup test fills:
 The earlier versions carry a shorter sample (earlier-sample.dat; sample.dat is this one's), so that
 each step shows whether it replaced an unchanged sample and kept everything else."""
 
-import pathlib
 import shutil
-import subprocess
 
-from conftest import SOURCE, WORK, run
+from harness import SOURCE, WORK, run
 
 VERSIONS = WORK / "versions"
 FOLDER = "opt/korvex-remote"

@@ -1,32 +1,13 @@
 """What the package's tables share: the Debian roots they use, a fresh one per case, and the check
-that a case leaves this machine's own dpkg database and /var/lib/registry as they were. The test
-modules import the fixtures they use from here."""
+that a case leaves this machine's own dpkg database and /var/lib/registry as they were."""
 
 import pathlib
 
 import pytest
 
-from conftest import WORK, run
-from debianroot import DebianRoot
-from versions import VERSIONS, field, this_deb
-
-ROOTS = WORK / "roots"
-# The package's dependencies go into the Debian 12 root with the tools, so that its steps are
-# dpkg's alone.
-BOOKWORM_TOOLS = ["xvfb", "xdotool", "e2fsprogs"]
-TRIXIE_TOOLS = ["xvfb", "xauth", "xdotool", "x11-utils", "x11-apps", "weston", "xwayland",
-                "appstream"]
-
-
-def depends(deb):
-    return [name.split("(")[0].strip() for name in field(deb, "Depends").split(",")]
-
-
-def base_root(suite):
-    """The cached root of SUITE that the setup test makes and the cases copy."""
-    if suite == "bookworm":
-        return DebianRoot(suite, BOOKWORM_TOOLS + depends(this_deb()), ROOTS)
-    return DebianRoot(suite, TRIXIE_TOOLS, ROOTS)
+from harness import run
+from roots import base_root
+from versions import VERSIONS, this_deb
 
 
 @pytest.fixture(scope="session")
