@@ -1,0 +1,1 @@
+def test_test_apt(): pass

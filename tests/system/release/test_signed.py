@@ -1,0 +1,1 @@
+def test_test_signed(): pass

@@ -1,0 +1,1 @@
+def test_test_version(): pass
