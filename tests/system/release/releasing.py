@@ -193,3 +193,33 @@ def make_release(name):
                     "CMAKE_MODULE_LINKER_FLAGS:STRING=\n")
         made = release(checkout, release_log(name), umask, **environment)
     shutil.copytree(made, kept, symlinks=True)
+
+
+def package_name(arch):
+    return f"KORVEX-Remote-{VERSION}-{arch}"
+
+
+def shipped(release, arch, what, into):
+    """A file of the release as it is shipped, taken out into INTO: "installer", the installer;
+    "actions", the actions DLL in it; "installed program" and "installed licence", what it
+    installs; "portable program" and "portable licence", what the zip holds."""
+    name = package_name(arch)
+    installer = release / f"{name}.msi"
+    into.mkdir(parents=True, exist_ok=True)
+    if what == "installer":
+        return installer
+    if what == "actions":
+        with open(into / "catalogueactions.dll", "wb") as dll:
+            subprocess.run(["msiinfo", "extract", installer, "Binary.catalogueactions.dll"],
+                           stdout=dll, check=True)
+        return into / "catalogueactions.dll"
+    kind, _, member = what.partition(" ")
+    file = {"program": "remote.exe", "licence": "LICENSE.txt"}[member]
+    if kind == "installed":
+        folder = into / "msi"
+        if not folder.is_dir():
+            folder.mkdir()
+            run("msiextract", installer, cwd=folder)
+        return next(folder.rglob(file))
+    run("unzip", "-o", "-q", release / f"{name}.zip", f"{name}/{file}", "-d", into / "zip")
+    return into / "zip" / name / file
