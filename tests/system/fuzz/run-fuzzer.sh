@@ -15,7 +15,8 @@ if ((status != 0)); then
     # All it said but its numbered progress lines: the sanitizer's or the check's message, the
     # stack frames and where the input was saved.
     grep -Ev '^#[0-9]+[[:space:]]' "$log" || true
-    echo "$(basename "$fuzzer") found a fault (exit status $status); the input is in $work/crashes/" >&2
+    echo "$(basename "$fuzzer") found a fault (exit status $status);" \
+        "its input is in $work/crashes/" >&2
     exit 1
 fi
 grep -E '^(Done|stat::number_of_executed_units|stat::average_exec_per_sec)' "$log"

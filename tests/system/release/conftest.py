@@ -1,7 +1,6 @@
 """The fixtures of the release tests: a Wine prefix of a row's own, and a Debian root."""
 
 import os
-import pathlib
 import shutil
 import subprocess
 import time
@@ -16,7 +15,8 @@ os.environ.setdefault("WINE32", str(SOURCE / "build-windows-x86/wine32"))
 
 
 def wine(prefix, *command, check=True, **options):
-    """COMMAND (a Windows program and its arguments) under Wine in PREFIX (scripts/windows/wine.sh)."""
+    """COMMAND (a Windows program and its arguments) under Wine in PREFIX, through
+    scripts/windows/wine.sh."""
     return run("bash", WINE, prefix, *command, check=check, **options)
 
 

@@ -125,7 +125,8 @@ def make_keys():
     tsa.mkdir(mode=0o700)
     run("openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
         "-subj", "/CN=KORVEX Remote test TSA CA", "-addext", "basicConstraints=critical,CA:TRUE",
-        "-addext", "keyUsage=critical,keyCertSign", "-keyout", tsa / "ca.key", "-out", tsa / "ca.pem")
+        "-addext", "keyUsage=critical,keyCertSign", "-keyout", tsa / "ca.key",
+        "-out", tsa / "ca.pem")
     run("openssl", "req", "-new", "-newkey", "rsa:2048", "-nodes",
         "-subj", "/CN=KORVEX Remote test TSA", "-keyout", tsa / "tsa.key", "-out", tsa / "tsa.csr")
     (tsa / "tsa.ext").write_text("extendedKeyUsage=critical,timeStamping\n"
@@ -193,6 +194,12 @@ def make_release(name):
                     "CMAKE_MODULE_LINKER_FLAGS:STRING=\n")
         made = release(checkout, release_log(name), umask, **environment)
     shutil.copytree(made, kept, symlinks=True)
+    made_from(name).write_text(run("git", "-C", checkout, "rev-parse", "HEAD").stdout)
+
+
+def made_from(name):
+    """The file that holds the commit the release NAME was made from."""
+    return RELEASES / f"{name}.commit"
 
 
 def package_name(arch):

@@ -53,7 +53,8 @@ def other_key_repository(work):
     """The later repository signed with another key."""
     folder = work / "other-key"
     shutil.copytree(later_repository(work), folder)
-    channels('SIGN_OPENPGP_PASSWORD_FILE=; gnupg_home=$PWD/gnupg-other; mkdir -m 700 "$gnupg_home"; '
+    channels('SIGN_OPENPGP_PASSWORD_FILE=; gnupg_home=$PWD/gnupg-other; '
+             'mkdir -m 700 "$gnupg_home"; '
              'gpg_run --passphrase "" --quick-gen-key "Somebody else <other@example.org>" '
              'ed25519 sign 1d; '
              "openpgp_key=$(gpg_run --with-colons --list-secret-keys "

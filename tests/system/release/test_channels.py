@@ -10,7 +10,7 @@ import sys
 
 import pytest
 
-from releasing import COMMIT, RELEASES, SOURCE, VERSION, channel_signing, files_of, run
+from releasing import RELEASES, SOURCE, VERSION, channel_signing, files_of, made_from, run
 
 SIGNED = RELEASES / "signed-a"
 KEYRING = SIGNED / "korvex-remote-archive-keyring.gpg"
@@ -47,8 +47,9 @@ def test_checksums_list_every_other_file():
 
 
 def check_channels(release):
+    commit = made_from("signed-a").read_text().strip()
     return subprocess.run([sys.executable, SOURCE / "scripts/release/check-channels.py", release,
-                           VERSION, base_url(), COMMIT], capture_output=True, text=True)
+                           VERSION, base_url(), commit], capture_output=True, text=True)
 
 
 def test_manifests_and_spdx_match_the_files():

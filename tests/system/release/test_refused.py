@@ -89,4 +89,5 @@ def test_refused(row, tmp_path):
     assert re.search(f"release.sh: .*{message}", output, re.M), \
         f"the release did not say why:\n{output[-2000:]}"
     assert builds or "Built target" not in output, "the release built before it was refused"
-    assert files_of(checkout / "build/release") == before, "the refused release changed build/release"
+    assert files_of(checkout / "build/release") == before, \
+        "the refused release changed build/release"

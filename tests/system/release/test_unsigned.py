@@ -41,7 +41,8 @@ def test_portable_zip(arch):
 
 # Row by row, each at the top of the release; SHA256SUMS too, though any difference shows first in
 # the file it is in.
-@pytest.mark.parametrize("entry", RELEASE_ENTRIES, ids=lambda entry: entry.replace(VERSION, "VERSION"))
+@pytest.mark.parametrize("entry", RELEASE_ENTRIES,
+                         ids=lambda entry: entry.replace(VERSION, "VERSION"))
 def test_same_bytes_from_both_clones(entry):
     def of(release):
         return {path: digest for path, digest in files_of(release).items()

@@ -87,7 +87,8 @@ def test_portable_starts_and_searches(arch, wine_prefix, xserver):
     # The Wine user's own folder: its Documents is a link out of the prefix.
     subprocess.run(["unzip", "-q", SIGNED / f"{name}.zip", "-d",
                     wine_prefix / "drive_c/users" / user], check=True)
-    program = subprocess.Popen(["bash", WINE, wine_prefix, f"C:\\users\\{user}\\{name}\\remote.exe"],
+    program = subprocess.Popen(["bash", WINE, wine_prefix,
+                                f"C:\\users\\{user}\\{name}\\remote.exe"],
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         for _ in range(300):
@@ -97,7 +98,8 @@ def test_portable_starts_and_searches(arch, wine_prefix, xserver):
             time.sleep(0.2)
         assert windows, "the portable program shows no window"
         xdotool("windowfocus", "--sync", windows[0])
-        assert search_finds("ChessStar"), "the portable program did not find ChessStar in its sample"
+        assert search_finds("ChessStar"), \
+            "the portable program did not find ChessStar in its sample"
         xdotool("key", "--repeat", "9", "BackSpace")
         assert not search_finds("not a program name"), \
             "the portable program found what is not there"
