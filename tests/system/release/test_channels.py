@@ -37,11 +37,11 @@ def test_gpgv_refuses_changed_checksums(tmp_path):
     assert gpgv(tmp_path / "SHA256SUMS").returncode != 0
 
 
-def test_checksums_match_the_files():
+def test_signed_checksums_match_the_files():
     run("sha256sum", "--quiet", "--strict", "-c", "SHA256SUMS", cwd=SIGNED)
 
 
-def test_checksums_list_every_other_file():
+def test_signed_checksums_list_every_other_file():
     listed = sorted(line[66:] for line in (SIGNED / "SHA256SUMS").read_text().splitlines())
     assert listed == sorted(set(files_of(SIGNED)) - {"SHA256SUMS", "SHA256SUMS.asc"})
 
