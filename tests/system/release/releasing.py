@@ -26,6 +26,9 @@ VERSION = re.search(r"^project\(korvex_remote VERSION ([0-9.]+) ",
 COMMIT = subprocess.run(["git", "-C", SOURCE, "rev-parse", "HEAD"], capture_output=True,
                         text=True, check=True).stdout.strip()
 KEYS = WORK / "keys"
+# The commit all releases of a run are made from, taken once by the keys' setup test: a commit
+# made while the releases are made is left to the next run.
+PINNED = KEYS / "commit"
 CLONES = WORK / "clones"
 RELEASES = WORK / "releases"
 ARCHES = ("x86", "x64")
@@ -100,7 +103,8 @@ def channel_signing():
 def make_keys():
     """A code-signing certificate with its key in a PKCS#12 file with a password, an OpenPGP key
     with a passphrase, a time-stamping authority's certificate issued by a CA of its own, and a
-    free port on 127.0.0.1 for the release's address: all in KEYS, made afresh."""
+    free port on 127.0.0.1 for the release's address: all in KEYS, made afresh, with the commit
+    the releases are made from."""
     shutil.rmtree(KEYS, ignore_errors=True)
     KEYS.mkdir(mode=0o700, parents=True)
     (KEYS / "password").write_text(os.urandom(16).hex() + "\n")
@@ -139,6 +143,7 @@ def make_keys():
         probe.bind(("127.0.0.1", 0))
         port = probe.getsockname()[1]
     (KEYS / "base-url").write_text(f"http://127.0.0.1:{port}/korvex-remote\n")
+    PINNED.write_text(COMMIT + "\n")
 
 
 @contextlib.contextmanager
@@ -182,7 +187,7 @@ def make_release(name):
             made = release(checkout, release_log(name), umask, **environment, **code_signing(),
                            **channel_signing(), SIGN_TIMESTAMP_URL=url)
     else:
-        checkout = clone(folder)
+        checkout = clone(folder, PINNED.read_text().strip())
         if folder == SECOND:
             # Build folders as an earlier configuration left them, before the links went
             # without a time: a release made through them would carry link times.
