@@ -11,6 +11,7 @@ import re
 import shutil
 import socket
 import subprocess
+import tempfile
 import time
 
 # The system tests' shared helpers, loaded from their file: pytest keeps no module name for it.
@@ -33,8 +34,9 @@ CLONES = WORK / "clones"
 RELEASES = WORK / "releases"
 ARCHES = ("x86", "x64")
 
-# The second clone lies in a folder whose name has a blank and letters beyond ASCII.
-SECOND = "other folder Ștefan ăî/k"
+# The second clone lies in a folder whose name has a blank and letters beyond ASCII; short, as
+# gpg's sockets in the release's keyring there must fit in a socket's path.
+SECOND = "Ștefan ăî"
 # Each release the tests look at: the clone it is made in, its umask, its environment, and
 # whether it is signed. The signed ones are made in the unsigned ones' clones, after them.
 RELEASE_RUNS = {
@@ -168,6 +170,20 @@ def timestamping(folder):
     finally:
         server.kill()
         server.wait()
+
+
+@contextlib.contextmanager
+def keyring_folder():
+    """A folder of its own under the build tree for a keyring of gpg's, whose sockets are made
+    in it: short, for their paths. Gone after the block."""
+    (WORK / "k").mkdir(parents=True, exist_ok=True)
+    folder = pathlib.Path(tempfile.mkdtemp(dir=WORK / "k"))
+    try:
+        yield folder
+    finally:
+        subprocess.run(["gpgconf", "--homedir", folder / "build/release-gnupg", "--kill", "all"],
+                       capture_output=True)
+        shutil.rmtree(folder, ignore_errors=True)
 
 
 def release_log(name):

@@ -18,7 +18,7 @@ import urllib.parse
 import pytest
 
 from conftest import DebianRoot
-from releasing import RELEASES, SOURCE, VERSION, channel_signing, run
+from releasing import RELEASES, SOURCE, VERSION, channel_signing, keyring_folder, run
 
 SIGNED = RELEASES / "signed-a"
 SUITES = ("bookworm", "trixie")
@@ -26,12 +26,13 @@ LATER = f"{VERSION}+test1"
 CATALOGUE = "opt/korvex-remote/lista.dat"
 
 
-def channels(script, *arguments, cwd):
+def channels(script, *arguments):
     """SCRIPT run by bash with scripts/release/channels.sh's functions and the release's
-    OpenPGP settings."""
-    return run("bash", "-c", f'source "$0"; fail() {{ echo "$*" >&2; exit 1; }}; {script}',
-               SOURCE / "scripts/release/channels.sh", *arguments, cwd=cwd,
-               env={**os.environ, **channel_signing()})
+    OpenPGP settings, in a folder for its keyrings."""
+    with keyring_folder() as folder:
+        return run("bash", "-c", f'source "$0"; fail() {{ echo "$*" >&2; exit 1; }}; {script}',
+                   SOURCE / "scripts/release/channels.sh", *arguments, cwd=folder,
+                   env={**os.environ, **channel_signing()})
 
 
 def later_repository(work):
@@ -45,7 +46,7 @@ def later_repository(work):
     deb = work / f"korvex-remote_{LATER}_amd64.deb"
     run("dpkg-deb", "-b", tree, deb)
     channels('channel_settings; SOURCE_DATE_EPOCH=$(date +%s) apt_repository "$1" "$2"; gpg_done',
-             work / "later/apt", deb, cwd=work)
+             work / "later/apt", deb)
     return work / "later"
 
 
@@ -61,7 +62,7 @@ def other_key_repository(work):
              "| awk -F: '$1 == \"fpr\" {print $10; exit}'); "
              'openpgp_sign "$1/Release" "$1/InRelease" --clearsign; '
              'openpgp_sign "$1/Release" "$1/Release.gpg" --detach-sign; gpg_done',
-             folder / "apt/dists/stable", cwd=work)
+             folder / "apt/dists/stable")
     return folder
 
 

@@ -10,7 +10,8 @@ import sys
 
 import pytest
 
-from releasing import RELEASES, SOURCE, VERSION, channel_signing, files_of, made_from, run
+from releasing import (RELEASES, SOURCE, VERSION, channel_signing, files_of, keyring_folder,
+                       made_from, run)
 
 SIGNED = RELEASES / "signed-a"
 KEYRING = SIGNED / "korvex-remote-archive-keyring.gpg"
@@ -154,10 +155,11 @@ def test_settings_refused(row, tmp_path):
     environment = {**os.environ, **channel_signing(),
                    **{name: value.replace("FOLDER", str(tmp_path))
                       for name, value in settings.items()}}
-    done = subprocess.run(
-        ["bash", "-c", 'source "$0"; fail() { echo "$*" >&2; exit 1; }; channel_settings',
-         SOURCE / "scripts/release/channels.sh"],
-        cwd=tmp_path, env=environment, capture_output=True, text=True)
+    with keyring_folder() as folder:
+        done = subprocess.run(
+            ["bash", "-c", 'source "$0"; fail() { echo "$*" >&2; exit 1; }; channel_settings',
+             SOURCE / "scripts/release/channels.sh"],
+            cwd=folder, env=environment, capture_output=True, text=True)
     assert done.returncode != 0, "the settings are taken"
     assert finding in done.stderr, f"the release says:\n{done.stderr}"
     # A failed signature takes away the file gpg wrote it to, and the check signs on trial.
