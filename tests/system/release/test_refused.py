@@ -4,7 +4,6 @@ it signs is refused after the builds, and what was made stays apart."""
 
 import os
 import re
-import shutil
 import subprocess
 
 import pytest
@@ -34,7 +33,6 @@ def foreign_clone(tmp_path):
     checkout = clone("foreign", into=tmp_path)
     (checkout / "build/release").mkdir(parents=True)
     (checkout / "build/release/SHA256SUMS").write_text("an earlier release\n")
-    shutil.chown(checkout, "nobody")
     subprocess.run(["chown", "-R", "nobody:", checkout], check=True)
     return checkout
 
