@@ -7,7 +7,7 @@ import time
 
 import pytest
 
-from releasing import SOURCE, WORK, run
+from releasing import SOURCE, run
 
 WINE = SOURCE / "scripts/windows/wine.sh"
 # The 32-bit side of Wine, where the Windows tests keep it.
@@ -43,27 +43,3 @@ def wine_prefix(tmp_path):
     finally:
         end_wine_session(prefix)
         shutil.rmtree(prefix, ignore_errors=True)
-
-
-class DebianRoot:
-    """A fresh root of a Debian suite with wget installed, made by scripts/debian/debian-root.sh,
-    whose functions run the commands in it."""
-
-    def __init__(self, suite):
-        # One folder per suite: the rows that use one run one at a time.
-        self.home = WORK / "debian" / f"build/root-channels-{suite}"
-        self.path = self.home / "root"
-        self.shell('debian_root "$1" wget "channels-$1"', suite)
-
-    def shell(self, script, *arguments, check=True):
-        """SCRIPT run by bash with scripts/debian/debian-root.sh's functions and this root."""
-        self.home.parent.mkdir(parents=True, exist_ok=True)
-        return run("bash", "-c", f'source "$0"; root_home=$1 root=$1/root; shift; {script}',
-                   SOURCE / "scripts/debian/debian-root.sh", self.home, *arguments, check=check,
-                   cwd=self.home.parents[1])
-
-    def run(self, *command, check=True):
-        return self.shell('in_root "$@"', *command, check=check)
-
-    def apt_get(self, *arguments, check=True):
-        return self.shell('root_apt_get "$@"', *arguments, check=check)

@@ -4,7 +4,6 @@ make the releases; the tests look at the copies kept in releases/NAME."""
 
 import contextlib
 import hashlib
-import importlib.util
 import os
 import pathlib
 import re
@@ -14,12 +13,7 @@ import subprocess
 import tempfile
 import time
 
-# The system tests' shared helpers, loaded from their file: pytest keeps no module name for it.
-_spec = importlib.util.spec_from_file_location("system_conftest",
-                                               pathlib.Path(__file__).parents[1] / "conftest.py")
-_shared = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(_shared)
-SOURCE, WORK, run = _shared.SOURCE, _shared.WORK, _shared.run
+from harness import SOURCE, WORK, run
 
 VERSION = re.search(r"^project\(korvex_remote VERSION ([0-9.]+) ",
                     (SOURCE / "CMakeLists.txt").read_text(), re.M)[1]

@@ -17,8 +17,8 @@ import urllib.parse
 
 import pytest
 
-from conftest import DebianRoot
-from releasing import RELEASES, SOURCE, VERSION, channel_signing, keyring_folder, run
+from debianroot import DebianRoot
+from releasing import RELEASES, SOURCE, VERSION, WORK, channel_signing, keyring_folder, run
 
 SIGNED = RELEASES / "signed-a"
 SUITES = ("bookworm", "trixie")
@@ -122,7 +122,8 @@ def installed(request, server):
     adding = re.findall(r"^    (wget .* https://.*/korvex-remote[-a-z.]*)$",
                         (SOURCE / "README.md").read_text(), re.M)
     assert len(adding) == 2, "the README does not give the two commands that add the repository"
-    root = DebianRoot(request.param)
+    # One root per suite: the rows that use one run one at a time.
+    root = DebianRoot(request.param, ["wget"], WORK / "debian", f"channels-{request.param}").make()
     try:
         for command in adding:
             root.run("bash", "-c", command.replace(placeholder,
@@ -131,7 +132,7 @@ def installed(request, server):
         root.apt_get("install", "-y", "korvex-remote")
         yield root
     finally:
-        shutil.rmtree(root.path, ignore_errors=True)
+        root.remove()
 
 
 def version_in(root):
@@ -141,8 +142,8 @@ def version_in(root):
 def users_catalogue(root):
     """The user's own catalogue put in place of the sample; its bytes."""
     catalogue = (SOURCE / "data/lista.dat").read_bytes().splitlines(True)[:50]
-    (root.path / CATALOGUE).write_bytes(b"".join(catalogue))
-    return (root.path / CATALOGUE).read_bytes()
+    root.path(CATALOGUE).write_bytes(b"".join(catalogue))
+    return root.path(CATALOGUE).read_bytes()
 
 
 def test_apt_installs_and_starts(installed):
