@@ -34,7 +34,7 @@ def installed(fresh_root):
     version = root.run("dpkg-query", "-W", "-f=${Version}", "libqt6core6t64").stdout
     print(f"installed {this_deb().name} with Qt {version} from Debian 13")
     for script in (SOURCE / "tests/system/package/use-installed.sh",
-                   SOURCE / "scripts/lib/xvfb.sh",
+                   SOURCE / "scripts/lib/xvfb.sh", SOURCE / "scripts/lib/fail.sh",
                    SOURCE / "scripts/debian/validate-metainfo.sh"):
         shutil.copy(script, root.path("/tmp"))
     return root

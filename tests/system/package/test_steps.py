@@ -119,7 +119,8 @@ def test_steps(row, versions, fresh_root):
     inside = "/tmp/steps"
     steps = root.path(inside)
     shutil.copytree(versions, steps)
-    shutil.copy(SOURCE / "scripts/lib/xvfb.sh", steps)
+    for script in ("xvfb.sh", "fail.sh"):
+        shutil.copy(SOURCE / "scripts/lib" / script, steps)
     shutil.copy(SOURCE / "tests/system/package/steps.sh", steps)
     (steps / "row.sh").write_text("".join(call(step, versions, inside) + "\n"
                                           for step in ROWS[row]))
