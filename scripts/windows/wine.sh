@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Debian's 64-bit Wine in a private prefix:
 #   [WINE32=DIR] wine.sh PREFIX [PROGRAM [ARGUMENTS...]]
+#   wine.sh --stop PREFIX
 # The prefix is made on first use (one wineboot, guarded against parallel tests) and carries a
 # CD-ROM drive D: besides the fixed C:, so a program can be tried as started from a CD. Without a
 # program the prefix is only made.
@@ -8,11 +9,19 @@
 # (scripts/windows/wine32.sh DIR, which this script runs when the folder is not made yet): then the
 # prefixes this script makes are as on 64-bit Windows, with the 32-bit DLLs too, and 32-bit
 # programs start in 32-bit Wine processes under emulation.
+# --stop ends the prefix's session, its programs too, and returns once the server is gone, so the
+# prefix can be removed or copied; a prefix with no session is left as it is.
 set -euo pipefail
 
-if (($# < 1)); then
-    echo "usage: $0 PREFIX [PROGRAM [ARGUMENTS...]]" >&2
+if (($# < 1)) || [[ $1 == --stop && $# != 2 ]]; then
+    echo "usage: $0 PREFIX [PROGRAM [ARGUMENTS...]] | $0 --stop PREFIX" >&2
     exit 2
+fi
+if [[ $1 == --stop ]]; then
+    export WINEPREFIX=$(realpath -m "$2")
+    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+    exit 0
 fi
 prefix=$(realpath -m "$1")
 shift
