@@ -7,6 +7,7 @@ The Wine prefixes are 64-bit with the 32-bit side of Wine, as on 64-bit Windows.
 import fcntl
 import hashlib
 import os
+import pathlib
 import re
 import shutil
 import subprocess
@@ -134,7 +135,7 @@ def make_packages(folder):
 def packages_inputs():
     """What the packages of make_packages are made of: a change to any makes them again."""
     digest = hashlib.sha256(version().encode())
-    files = [SOURCE / "data/lista.dat", SOURCE / "winshell/remote.ico", __file__]
+    files = [SOURCE / "data/lista.dat", SOURCE / "winshell/remote.ico", pathlib.Path(__file__)]
     files += sorted((SOURCE / "packaging/windows").glob("*.*"))
     for arch in ARCHES:
         files += [build_of(arch) / "bin/remote.exe",
@@ -254,13 +255,24 @@ class Prefix:
         return self.drive_c / folder.removeprefix("C:\\").replace("\\", "/").rstrip("/")
 
 
+@pytest.fixture(scope="session")
+def prefix_template():
+    """A prefix made once under the build tree and never used, which each test copies: making
+    one takes Wine about half a minute. wine.sh makes it under its lock, so tests that start at
+    once make it once."""
+    template = Prefix(WORK / "template")
+    template.folder.mkdir(parents=True, exist_ok=True)
+    template.wine(check=True)
+    return template.path
+
+
 @pytest.fixture
-def prefix(tmp_path, xserver):
+def prefix(tmp_path, xserver, prefix_template):
     """A fresh prefix, its session on the test's own X server; afterwards, passed or failed, the
     session is ended and the prefix removed."""
     made = Prefix(tmp_path)
     try:
-        made.wine(check=True)
+        shutil.copytree(prefix_template, made.path, symlinks=True)
         yield made
     finally:
         made.stop()

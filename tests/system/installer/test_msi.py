@@ -15,8 +15,9 @@ import subprocess
 import pytest
 
 from conftest import SOURCE, run
-from msi import (ARCHES, build_of, msiinfo_table, other, package_of, packages, prefix,  # noqa: F401
-                 wait_until, windows_path)
+from msi import ARCHES, build_of, msiinfo_table, other, package_of, wait_until, windows_path
+# The fixtures of the Wine prefixes and the packages made for the table.
+from msi import packages, prefix, prefix_template  # noqa: F401
 
 
 def fail(message):
