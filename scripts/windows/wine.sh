@@ -18,7 +18,8 @@ if (($# < 1)) || [[ $1 == --stop && $# != 2 ]]; then
     exit 2
 fi
 if [[ $1 == --stop ]]; then
-    export WINEPREFIX=$(realpath -m "$2")
+    WINEPREFIX=$(realpath -m "$2")
+    export WINEPREFIX
     /usr/lib/wine/wineserver64 -k 2>/dev/null || true
     /usr/lib/wine/wineserver64 -w 2>/dev/null || true
     exit 0
