@@ -9,8 +9,8 @@
 # (scripts/windows/wine32.sh DIR, which this script runs when the folder is not made yet): then the
 # prefixes this script makes are as on 64-bit Windows, with the 32-bit DLLs too, and 32-bit
 # programs start in 32-bit Wine processes under emulation.
-# --stop ends the prefix's session, its programs too, and returns once the server is gone, so the
-# prefix can be removed or copied; a prefix with no session is left as it is.
+# --stop ends the prefix's session, its programs too, and returns once the server is gone for
+# good, so the prefix can be removed or copied; a prefix with no session is left as it is.
 set -euo pipefail
 
 if (($# < 1)) || [[ $1 == --stop && $# != 2 ]]; then
@@ -20,9 +20,16 @@ fi
 if [[ $1 == --stop ]]; then
     WINEPREFIX=$(realpath -m "$2")
     export WINEPREFIX
-    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
-    /usr/lib/wine/wineserver64 -w 2>/dev/null || true
-    exit 0
+    # A program that was starting as the server went may start a new one: end that too, until
+    # the prefix stays without a server for a second.
+    for _ in $(seq 10); do
+        /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+        /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+        sleep 1
+        /usr/lib/wine/wineserver64 -k0 2>/dev/null || exit 0
+    done
+    echo "$0: the Wine session of $WINEPREFIX keeps starting again" >&2
+    exit 1
 fi
 prefix=$(realpath -m "$1")
 shift

@@ -276,7 +276,7 @@ def prefix(tmp_path, xserver, prefix_template):
         yield made
     finally:
         made.stop()
-        shutil.rmtree(made.path, ignore_errors=True)
+        shutil.rmtree(made.path)
 
 
 def wait_until(condition, seconds, step=0.5):
