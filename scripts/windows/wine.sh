@@ -26,7 +26,13 @@ if [[ $1 == --stop ]]; then
         /usr/lib/wine/wineserver64 -k 2>/dev/null || true
         /usr/lib/wine/wineserver64 -w 2>/dev/null || true
         sleep 1
-        /usr/lib/wine/wineserver64 -k0 2>/dev/null || exit 0
+        if ! /usr/lib/wine/wineserver64 -k0 2>/dev/null; then
+            # The session's watcher (end_when_idle, which holds this lock) looks at the prefix
+            # until it sees the server gone; its look writes into the prefix.
+            flock -w 30 "$WINEPREFIX.watch" true && exit 0
+            echo "$0: the watcher of the Wine session of $WINEPREFIX did not end" >&2
+            exit 1
+        fi
     done
     echo "$0: the Wine session of $WINEPREFIX keeps starting again" >&2
     exit 1
@@ -50,6 +56,7 @@ export WINEARCH=win64
 
 # Ends the session of the prefix once no program has held its lock for 15 s, checked every 5 s;
 # the server is gone before the lock is let go, so no program joins it as it ends.
+# It runs holding PREFIX.watch, so that --stop can wait for its last look at the prefix.
 end_when_idle() {
     local idle=0
     while sleep 5 && "$WINESERVER" -k0 2>/dev/null; do
@@ -107,7 +114,7 @@ if (($#)); then
         "$WINESERVER" -p600 </dev/null >/dev/null 2>&1 8>&- 9>&- || true
         "$WINELOADER" wineboot --init </dev/null >/dev/null 2>&1 8>&- 9>&- || true
         export -f end_when_idle
-        setsid -f bash -c 'end_when_idle "$1"' end_when_idle "$prefix" \
+        setsid -f flock "$prefix.watch" bash -c 'end_when_idle "$1"' end_when_idle "$prefix" \
             </dev/null >/dev/null 2>&1 8>&- 9>&-
     fi
     exec 9>&-
