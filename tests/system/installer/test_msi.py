@@ -29,17 +29,19 @@ def clone(tmp_path_factory):
     """The clone named through a path with a blank and a letter beyond ASCII, as a clone in such a
     folder is, with a package an earlier version left in each build folder, which is not this
     version's: the packages are this version's, found there."""
-    leftovers = []
-    for arch in ARCHES:
-        old = build_of(arch) / f"KORVEX-Remote-0.0.0-{arch}.msi"
-        if not old.exists():
-            old.write_text("not a package\n")
-            leftovers.append(old)
     spelled = tmp_path_factory.mktemp("clone") / "the clone Ș"
     spelled.symlink_to(SOURCE)
-    yield spelled
-    for old in leftovers:
-        old.unlink(missing_ok=True)
+    leftovers = []
+    try:
+        for arch in ARCHES:
+            old = build_of(arch) / f"KORVEX-Remote-0.0.0-{arch}.msi"
+            if not old.exists():
+                leftovers.append(old)
+                old.write_text("not a package\n")
+        yield spelled
+    finally:
+        for old in leftovers:
+            old.unlink(missing_ok=True)
 
 
 # --- what the packages hold --------------------------------------------------------------------
