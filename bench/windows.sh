@@ -14,7 +14,7 @@ source scripts/lib/xvfb.sh
 start_xvfb 1024x768x24
 wine=scripts/windows/wine.sh
 prefix=build-windows-x64/wineprefix-bench
-trap 'WINEPREFIX=$(realpath -m $prefix) /usr/lib/wine/wineserver64 -k 2>/dev/null || true; cleanup' EXIT
+trap 'bash "$wine" --stop "$prefix"; cleanup' EXIT
 
 # 40,000 lines hold more than 10001 names with an "a" in them.
 "$wine" "$prefix" build-windows-x64/bench/generate_catalogue.exe "$work/lista.dat" 40000

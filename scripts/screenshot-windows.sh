@@ -16,7 +16,7 @@ work=$(mktemp -d)
 prefix=$work/prefix
 wine=scripts/windows/wine.sh
 cleanup() {
-    WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    bash "$wine" --stop "$prefix"
     [[ -n ${xserver:-} ]] && kill "$xserver" 2>/dev/null || true
     rm -rf "$work"
 }

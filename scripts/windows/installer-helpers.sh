@@ -21,7 +21,7 @@ msiexec() {
 }
 
 # The keys of the products of ours that Windows Installer has registered, 64-bit and 32-bit
-# ones, in Add/Remove Programs; the last part of each is the product code.
+# ones, in Add/Remove Programs.
 arp_keys() {
     local view
     for view in 'HKLM\Software' 'HKLM\Software\Wow6432Node'; do
@@ -30,9 +30,4 @@ arp_keys() {
 }
 products() {
     arp_keys | wc -l
-}
-product_code() {
-    local key
-    key=$(arp_keys)
-    echo "${key##*\\}"
 }

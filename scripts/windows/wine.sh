@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Debian's 64-bit Wine in a private prefix:
 #   [WINE32=DIR] wine.sh PREFIX [PROGRAM [ARGUMENTS...]]
+#   wine.sh --stop PREFIX
 # The prefix is made on first use (one wineboot, guarded against parallel tests) and carries a
 # CD-ROM drive D: besides the fixed C:, so a program can be tried as started from a CD. Without a
 # program the prefix is only made.
@@ -8,11 +9,33 @@
 # (scripts/windows/wine32.sh DIR, which this script runs when the folder is not made yet): then the
 # prefixes this script makes are as on 64-bit Windows, with the 32-bit DLLs too, and 32-bit
 # programs start in 32-bit Wine processes under emulation.
+# --stop ends the prefix's session, its programs too, and returns once the server is gone for
+# good, so the prefix can be removed or copied; a prefix with no session is left as it is.
 set -euo pipefail
 
-if (($# < 1)); then
-    echo "usage: $0 PREFIX [PROGRAM [ARGUMENTS...]]" >&2
+if (($# < 1)) || [[ $1 == --stop && $# != 2 ]]; then
+    echo "usage: $0 PREFIX [PROGRAM [ARGUMENTS...]] | $0 --stop PREFIX" >&2
     exit 2
+fi
+if [[ $1 == --stop ]]; then
+    WINEPREFIX=$(realpath -m "$2")
+    export WINEPREFIX
+    # A program that was starting as the server went may start a new one: end that too, until
+    # the prefix stays without a server for a second.
+    for _ in $(seq 10); do
+        /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+        /usr/lib/wine/wineserver64 -w 2>/dev/null || true
+        sleep 1
+        if ! /usr/lib/wine/wineserver64 -k0 2>/dev/null; then
+            # The session's watcher (end_when_idle, which holds this lock) looks at the prefix
+            # until it sees the server gone; its look writes into the prefix.
+            flock -w 30 "$WINEPREFIX.watch" true && exit 0
+            echo "$0: the watcher of the Wine session of $WINEPREFIX did not end" >&2
+            exit 1
+        fi
+    done
+    echo "$0: the Wine session of $WINEPREFIX keeps starting again" >&2
+    exit 1
 fi
 prefix=$(realpath -m "$1")
 shift
@@ -33,6 +56,7 @@ export WINEARCH=win64
 
 # Ends the session of the prefix once no program has held its lock for 15 s, checked every 5 s;
 # the server is gone before the lock is let go, so no program joins it as it ends.
+# It runs holding PREFIX.watch, so that --stop can wait for its last look at the prefix.
 end_when_idle() {
     local idle=0
     while sleep 5 && "$WINESERVER" -k0 2>/dev/null; do
@@ -90,7 +114,7 @@ if (($#)); then
         "$WINESERVER" -p600 </dev/null >/dev/null 2>&1 8>&- 9>&- || true
         "$WINELOADER" wineboot --init </dev/null >/dev/null 2>&1 8>&- 9>&- || true
         export -f end_when_idle
-        setsid -f bash -c 'end_when_idle "$1"' end_when_idle "$prefix" \
+        setsid -f flock "$prefix.watch" bash -c 'end_when_idle "$1"' end_when_idle "$prefix" \
             </dev/null >/dev/null 2>&1 8>&- 9>&-
     fi
     exec 9>&-

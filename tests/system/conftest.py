@@ -1,10 +1,17 @@
 """The fixtures every table of the system tests may use."""
 
+import pathlib
 import subprocess
 
 import pytest
 
 from harness import SOURCE, WORK
+
+
+def pytest_configure(config):
+    # pytest makes a case's --basetemp, but not the folder it is in.
+    if config.option.basetemp:
+        pathlib.Path(config.option.basetemp).parent.mkdir(parents=True, exist_ok=True)
 
 
 @pytest.fixture(scope="session")

@@ -245,3 +245,14 @@ def shipped(release, arch, what, into):
         return next(folder.rglob(file))
     run("unzip", "-o", "-q", release / f"{name}.zip", f"{name}/{file}", "-d", into / "zip")
     return into / "zip" / name / file
+
+
+WINE = SOURCE / "scripts/windows/wine.sh"
+# The 32-bit side of Wine, where the Windows tests keep it.
+os.environ.setdefault("WINE32", str(SOURCE / "build-windows-x86/wine32"))
+
+
+def wine(prefix, *command, check=True, **options):
+    """COMMAND (a Windows program and its arguments) under Wine in PREFIX, through
+    scripts/windows/wine.sh."""
+    return run("bash", WINE, prefix, *command, check=check, **options)

@@ -8,8 +8,7 @@ import time
 
 import pytest
 
-from conftest import WINE, wine
-from releasing import ARCHES, RELEASES, SOURCE, package_name, shipped
+from releasing import ARCHES, RELEASES, SOURCE, WINE, package_name, shipped, wine
 
 SIGNED = RELEASES / "signed-a"
 
