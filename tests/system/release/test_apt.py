@@ -165,7 +165,7 @@ def test_apt_refuses(repository, refusal, installed, server, tmp_path):
     users_catalogue(installed)
 
     def state():
-        return [hashlib.sha256((installed.path / path).read_bytes()).hexdigest()
+        return [hashlib.sha256(installed.path(path).read_bytes()).hexdigest()
                 for path in ("var/lib/dpkg/status", CATALOGUE)]
 
     before = state()
@@ -183,5 +183,5 @@ def test_apt_upgrade_keeps_the_catalogue(installed, server, tmp_path):
     installed.apt_get("update")
     installed.apt_get("upgrade", "-y")
     assert version_in(installed) == LATER
-    assert (installed.path / CATALOGUE).read_bytes() == catalogue, \
+    assert installed.path(CATALOGUE).read_bytes() == catalogue, \
         "the upgrade changed the user's catalogue"
