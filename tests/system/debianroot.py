@@ -4,6 +4,7 @@ implementation of both (the shell tests source it too):
     root = DebianRoot("bookworm", ["xvfb", "xdotool"], home / "roots")
     root.make()                  # debootstraps the base once, then unpacks a fresh root from it
     row = root.copy(tmp_path)    # another fresh root from the same base, for a test of its own
+    kept = row.snapshot("name")  # the root as it is now, the base of the root "name"
     row.install(deb)             # apt-get install of files or names, with their dependencies
     row.run("dpkg-query", "-W")  # a command inside, in mount and PID namespaces of its own
     row.path("/opt")             # where a path of the root is on this machine
@@ -67,6 +68,18 @@ class DebianRoot:
         for deb in (self.folder / "cache/apt").glob("*.deb"):
             os.link(deb, other.folder / "cache/apt" / deb.name)
         return other.make()
+
+    def snapshot(self, name):
+        """This root as it is now kept as the base of the root NAME beside it, whose make()
+        unpacks a fresh copy of it (the downloads stay this root's)."""
+        other = DebianRoot(self.suite, self.tools.split(","), self.home, name)
+        (other.folder / "cache").mkdir(parents=True, exist_ok=True)
+        base = other.folder / "base.tar"
+        subprocess.run(["tar", "--numeric-owner", "-C", self.root, "-cf", f"{base}.new", "."],
+                       check=True)
+        os.replace(f"{base}.new", base)
+        shutil.copy(self.folder / "base.tar.stamp", other.folder / "base.tar.stamp")
+        return other
 
     def run(self, *command, check=True, **options):
         return self._shell("in_root", *command, check=check, **options)

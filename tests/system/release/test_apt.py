@@ -9,19 +9,14 @@ import hashlib
 import os
 import re
 import shutil
-import socket
 import subprocess
-import sys
-import time
-import urllib.parse
 
 import pytest
 
-from debianroot import DebianRoot
-from releasing import RELEASES, SOURCE, VERSION, WORK, channel_signing, keyring_folder, run
+from releasing import RELEASES, SOURCE, VERSION, channel_signing, keyring_folder, run
+from setup_apt import SUITES, installed_root
 
 SIGNED = RELEASES / "signed-a"
-SUITES = ("bookworm", "trixie")
 LATER = f"{VERSION}+test1"
 CATALOGUE = "opt/korvex-remote/lista.dat"
 
@@ -81,55 +76,11 @@ def changed_repository(work):
     return folder
 
 
-@pytest.fixture
-def server(tmp_path):
-    """The release served at its address; yields a function that serves another folder there
-    instead."""
-    address = urllib.parse.urlsplit(channel_signing()["RELEASE_BASE_URL"])
-    served = tmp_path / "site" / address.path.lstrip("/")
-    served.parent.mkdir(parents=True)
-
-    def serve(folder):
-        served.unlink(missing_ok=True)
-        served.symlink_to(folder)
-
-    serve(SIGNED)
-    log = open(tmp_path / "http.log", "w")
-    process = subprocess.Popen([sys.executable, "-m", "http.server", "--bind", "127.0.0.1",
-                                "--directory", tmp_path / "site", str(address.port)],
-                               stdout=log, stderr=log)
-    try:
-        for _ in range(50):
-            with socket.socket() as probe:
-                if probe.connect_ex(("127.0.0.1", address.port)) == 0:
-                    break
-            assert process.poll() is None, f"could not serve on {address.port}: " \
-                f"{(tmp_path / 'http.log').read_text()}"
-            time.sleep(0.1)
-        yield serve
-    finally:
-        process.kill()
-        process.wait()
-        log.close()
-
-
 @pytest.fixture(params=SUITES)
-def installed(request, server):
-    """A Debian root of the suite with the repository added by the README's commands and the
-    package installed from it."""
-    placeholder = re.search(r'^set\(REMOTE_RELEASE_BASE_URL *"([^"]*)"',
-                            (SOURCE / "CMakeLists.txt").read_text(), re.M)[1]
-    adding = re.findall(r"^    (wget .* https://.*/korvex-remote[-a-z.]*)$",
-                        (SOURCE / "README.md").read_text(), re.M)
-    assert len(adding) == 2, "the README does not give the two commands that add the repository"
-    # One root per suite: the rows that use one run one at a time.
-    root = DebianRoot(request.param, ["wget"], WORK / "debian", f"channels-{request.param}").make()
+def installed(request):
+    """A fresh copy of the suite's root with the package installed from the repository."""
+    root = installed_root(request.param).make()
     try:
-        for command in adding:
-            root.run("bash", "-c", command.replace(placeholder,
-                                                   channel_signing()["RELEASE_BASE_URL"]))
-        root.apt_get("update")
-        root.apt_get("install", "-y", "korvex-remote")
         yield root
     finally:
         root.remove()
