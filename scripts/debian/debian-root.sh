@@ -30,7 +30,10 @@ debian_root() {
         mirror=$(debian_archive /etc/apt) || return 1
         rm -rf "$root" "$base" "$base.stamp"
         echo "== debootstrap $suite from $mirror"
-        debootstrap --variant=minbase --include="$tools" \
+        # In namespaces of its own, as in_root below: the mounts debootstrap makes in the root
+        # go with it also when it is killed half-way, and so does every process it started.
+        unshare --mount --propagation private --pid --fork --kill-child \
+            debootstrap --variant=minbase --include="$tools" \
             --cache-dir="$root_home/cache/debootstrap" "$suite" "$root" "$mirror" \
             >"$root_home/debootstrap.log" 2>&1 \
             || { tail -n 20 "$root_home/debootstrap.log" >&2; return 1; }

@@ -79,7 +79,11 @@ def changed_repository(work):
 @pytest.fixture(params=SUITES)
 def installed(request):
     """A fresh copy of the suite's root with the package installed from the repository."""
-    root = installed_root(request.param).make()
+    kept = installed_root(request.param)
+    if not (kept.folder / "base.tar").is_file():
+        pytest.fail(f"no {request.param} root with the package in {kept.folder}: its setup test "
+                    f"(release.installed_root-{request.param}) makes it", pytrace=False)
+    root = kept.make()
     try:
         yield root
     finally:
