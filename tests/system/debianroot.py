@@ -71,9 +71,12 @@ class DebianRoot:
 
     def snapshot(self, name):
         """This root as it is now kept as the base of the root NAME beside it, whose make()
-        unpacks a fresh copy of it (the downloads stay this root's)."""
+        unpacks a fresh copy of it, with this root's downloads linked."""
         other = DebianRoot(self.suite, self.tools.split(","), self.home, name)
-        (other.folder / "cache").mkdir(parents=True, exist_ok=True)
+        (other.folder / "cache/apt").mkdir(parents=True, exist_ok=True)
+        for deb in (self.folder / "cache/apt").glob("*.deb"):
+            (other.folder / "cache/apt" / deb.name).unlink(missing_ok=True)
+            os.link(deb, other.folder / "cache/apt" / deb.name)
         base = other.folder / "base.tar"
         subprocess.run(["tar", "--numeric-owner", "-C", self.root, "-cf", f"{base}.new", "."],
                        check=True)

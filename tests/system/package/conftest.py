@@ -20,15 +20,15 @@ def versions():
 
 @pytest.fixture
 def fresh_root(versions, tmp_path):
-    """fresh_root(SUITE): a root of the case's own, unpacked from the cached one; it goes when
-    the case ends, however it ends."""
+    """fresh_root(NAME): a root of the case's own, unpacked from the cached one (roots.base_root);
+    it goes when the case ends, however it ends."""
     made = []
 
-    def make(suite):
-        base = base_root(suite)
+    def make(name):
+        base = base_root(name)
         if not (base.folder / "base.tar").is_file():
-            pytest.fail(f"no {suite} root in {base.folder}: its setup test (package.root-{suite})"
-                        " makes it", pytrace=False)
+            pytest.fail(f"no {name} root in {base.folder}: its setup test "
+                        f"(package.root-{base.suite}) makes it", pytrace=False)
         made.append(base.copy(tmp_path / "roots"))
         return made[-1]
 

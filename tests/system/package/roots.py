@@ -1,5 +1,5 @@
-"""The cached Debian roots the package's cases start from, one per suite, with the tools each
-suite's cases need."""
+"""The cached Debian roots the package's cases start from: one per suite, with the tools each
+suite's cases need, and the Debian 13 one with the package installed ("trixie-installed")."""
 
 from debianroot import DebianRoot
 from harness import WORK
@@ -17,8 +17,8 @@ def depends(deb):
     return [name.split("(")[0].strip() for name in field(deb, "Depends").split(",")]
 
 
-def base_root(suite):
-    """The cached root of SUITE that the setup test makes and the cases copy."""
-    if suite == "bookworm":
-        return DebianRoot(suite, BOOKWORM_TOOLS + depends(this_deb()), ROOTS)
-    return DebianRoot(suite, TRIXIE_TOOLS, ROOTS)
+def base_root(name):
+    """The cached root NAME that the setup test package.root-SUITE makes and the cases copy."""
+    if name == "bookworm":
+        return DebianRoot(name, BOOKWORM_TOOLS + depends(this_deb()), ROOTS)
+    return DebianRoot("trixie", TRIXIE_TOOLS, ROOTS, name)

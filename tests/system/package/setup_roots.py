@@ -12,7 +12,11 @@ def test_root(suite, versions):
     root = base_root(suite).make()
     try:
         if suite == "trixie":
-            # What the cases install goes into the downloads now, so that they fetch nothing.
-            root.install(this_deb(), "qt6-wayland")
+            # apt-get installs the package with what it needs from Debian 13 once; the cases
+            # that use it start from a copy of the root as it is then. qt6-wayland, which some
+            # of them add, goes into the downloads, so that they fetch nothing.
+            root.install(this_deb())
+            root.apt_get("install", "-y", "--download-only", "qt6-wayland")
+            root.snapshot(base_root("trixie-installed").name)
     finally:
         root.remove()

@@ -1,5 +1,6 @@
 """The package built here on Debian 13, each case in a fresh root of its own: apt-get installs it
-with its dependencies from Debian 13, and the installed program is used through its window
+with its dependencies from Debian 13 (once, in the setup test package.root-trixie, whose root the
+cases copy; the purge case installs it again itself), and the installed program is used through its window
 (use-installed.sh, inside the root) on an X server and on a Wayland compositor, also with
 qt6-wayland installed, on the compositor with and without Xwayland; its metainfo passes Debian 13's
 appstreamcli, which checks more than Debian 12's; after apt-get purge nothing of ours is left.
@@ -28,9 +29,9 @@ REGISTRY = ["/var/lib/registry", "/var/lib/registry/HKEY_LOCAL_MACHINE",
 
 @pytest.fixture
 def installed(fresh_root):
-    """A Debian 13 root with the package installed from its file and what it needs copied in."""
-    root = fresh_root("trixie")
-    root.install(this_deb())
+    """A Debian 13 root with the package installed from its file (by package.root-trixie) and
+    what it needs copied in."""
+    root = fresh_root("trixie-installed")
     version = root.run("dpkg-query", "-W", "-f=${Version}", "libqt6core6t64").stdout
     print(f"installed {this_deb().name} with Qt {version} from Debian 13")
     for script in (SOURCE / "tests/system/package/use-installed.sh",
