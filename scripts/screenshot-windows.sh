@@ -8,25 +8,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-command -v import >/dev/null || { echo "screenshot-windows: needs ImageMagick's import" >&2; exit 1; }
+bash scripts/install-deps.sh
+# shellcheck source=scripts/lib/fail.sh
+source scripts/lib/fail.sh
+command -v import >/dev/null || fail "needs ImageMagick's import"
 cmake --preset windows-x64 >/dev/null
 cmake --build --preset windows-x64 --target remote -j2
 
-work=$(mktemp -d)
+# shellcheck source=scripts/lib/xvfb.sh
+source scripts/lib/xvfb.sh
 prefix=$work/prefix
 wine=scripts/windows/wine.sh
-cleanup() {
-    bash "$wine" --stop "$prefix"
-    [[ -n ${xserver:-} ]] && kill "$xserver" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xserver=$!
-for _ in $(seq 100); do [[ -s $work/display ]] && break; sleep 0.1; done
-[[ -s $work/display ]] || { echo "screenshot-windows: Xvfb did not start" >&2; exit 1; }
-export DISPLAY=:$(cat "$work/display")
+trap 'bash "$wine" --stop "$prefix"; cleanup' EXIT
+start_xvfb 1600x1200x24
 
 "$wine" "$prefix" reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null
 WINEPREFIX=$prefix /usr/lib/wine/wineserver64 -w

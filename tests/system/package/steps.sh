@@ -13,7 +13,6 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 
-fail() { echo "FAIL: $*" >&2; exit 1; }
 package=korvex-remote
 program=/usr/bin/korvex-remote
 folder=/opt/korvex-remote/
