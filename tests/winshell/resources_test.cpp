@@ -1,6 +1,5 @@
 // What Windows reads from remote.exe without starting it: the version, the icon, the manifest and
-// the header's flags. Run on the 64-bit program by CTest and on the 32-bit one by
-// scripts/test-windows.sh (a 64-bit process can load either as data).
+// the header's flags. Part of window_test, which both Windows trees run, each on its own program.
 #include "remoteprocess.h"
 
 #include <gtest/gtest.h>
