@@ -70,15 +70,15 @@ channel_settings() {
     grep -q -- '-----BEGIN PGP PRIVATE KEY BLOCK-----' "$SIGN_OPENPGP_KEY" \
         || fail "SIGN_OPENPGP_KEY holds no ASCII-armoured OpenPGP secret key"
 
-    # In the build folder, so that a release stopped half-way leaves nothing elsewhere; the
-    # next one starts it afresh.
-    gnupg_home=$PWD/build/release-gnupg
-    gpg_done
-    mkdir -p build && mkdir -m 700 "$gnupg_home"
+    # A private folder of its own with a short path: gpg-agent's sockets are made in it, and a
+    # socket's path may not be longer than 107 bytes, which a checkout's build folder can be.
+    # Removed when the release ends, however it ends.
+    gnupg_home=$(mktemp -d "${TMPDIR:-/tmp}/remote-gnupg.XXXXXXXX") \
+        || fail "could not make a folder for the OpenPGP keyring"
+    trap gpg_done EXIT
     gpg_run --import "$SIGN_OPENPGP_KEY" 2>"$gnupg_home/import.log" || {
         local why
         why=$(cat "$gnupg_home/import.log")
-        gpg_done
         fail "SIGN_OPENPGP_KEY could not be read: $why"
     }
     # One key that can sign, and its passphrase right: tried on a signature now rather than at
@@ -87,13 +87,11 @@ channel_settings() {
     local keys
     keys=$(gpg_run --with-colons --list-secret-keys | grep -c '^sec:' || true)
     if [[ $keys != 1 ]]; then
-        gpg_done
         fail "SIGN_OPENPGP_KEY holds $keys secret keys: give it the one that signs the release"
     fi
     # Into a file of its own: gpg deletes its output when signing fails.
     if ! echo test | gpg_run --local-user "$openpgp_key" --detach-sign -o "$gnupg_home/try.sig" \
         2>/dev/null; then
-        gpg_done
         fail "SIGN_OPENPGP_KEY cannot sign: its passphrase (SIGN_OPENPGP_PASSWORD_FILE) is" \
             "missing or wrong, or it has no signing key"
     fi

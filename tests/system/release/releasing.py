@@ -166,18 +166,19 @@ def timestamping(folder):
         server.wait()
 
 
-@contextlib.contextmanager
-def keyring_folder():
-    """A folder of its own under the build tree for a keyring of gpg's, whose sockets are made
-    in it: short, for their paths. Gone after the block."""
-    (WORK / "k").mkdir(parents=True, exist_ok=True)
-    folder = pathlib.Path(tempfile.mkdtemp(dir=WORK / "k"))
+def run_channels(script, *arguments, cwd=None, settings=None):
+    """SCRIPT run by bash with scripts/release/channels.sh's functions and the release's OpenPGP
+    settings (SETTINGS over them), and a TMPDIR of its own, where the keyrings go: bash's result
+    and the names it left in that TMPDIR."""
+    temporary = pathlib.Path(tempfile.mkdtemp())
     try:
-        yield folder
+        done = run("bash", "-c", f'source "$0"; fail() {{ echo "$*" >&2; exit 1; }}; {script}',
+                   SOURCE / "scripts/release/channels.sh", *arguments, check=False, cwd=cwd,
+                   env={**os.environ, **channel_signing(), **(settings or {}),
+                        "TMPDIR": str(temporary)})
+        return done, sorted(entry.name for entry in temporary.iterdir())
     finally:
-        subprocess.run(["gpgconf", "--homedir", folder / "build/release-gnupg", "--kill", "all"],
-                       capture_output=True)
-        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(temporary, ignore_errors=True)
 
 
 def release_log(name):

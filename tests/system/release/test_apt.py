@@ -6,14 +6,13 @@ same package under a higher version, in a second repository signed with the same
 served at the same address) coming with apt-get upgrade and keeping the user's catalogue."""
 
 import hashlib
-import os
 import re
 import shutil
 import subprocess
 
 import pytest
 
-from releasing import RELEASES, SOURCE, VERSION, channel_signing, keyring_folder, run
+from releasing import RELEASES, SOURCE, VERSION, run, run_channels
 from setup_apt import SUITES, installed_root
 
 SIGNED = RELEASES / "signed-a"
@@ -22,12 +21,12 @@ CATALOGUE = "opt/korvex-remote/lista.dat"
 
 
 def channels(script, *arguments):
-    """SCRIPT run by bash with scripts/release/channels.sh's functions and the release's
-    OpenPGP settings, in a folder for its keyrings."""
-    with keyring_folder() as folder:
-        return run("bash", "-c", f'source "$0"; fail() {{ echo "$*" >&2; exit 1; }}; {script}',
-                   SOURCE / "scripts/release/channels.sh", *arguments, cwd=folder,
-                   env={**os.environ, **channel_signing()})
+    """SCRIPT run with the release's channel functions and OpenPGP settings; it must succeed and
+    leave no keyring behind."""
+    done, left = run_channels(script, *arguments)
+    assert done.returncode == 0, f"the channel functions failed:\n{done.stdout}{done.stderr}"
+    assert not left, f"the keyrings are left behind: {left}"
+    return done
 
 
 def later_repository(work):
@@ -40,7 +39,7 @@ def later_repository(work):
                               flags=re.M))
     deb = work / f"korvex-remote_{LATER}_amd64.deb"
     run("dpkg-deb", "-b", tree, deb)
-    channels('channel_settings; SOURCE_DATE_EPOCH=$(date +%s) apt_repository "$1" "$2"; gpg_done',
+    channels('channel_settings; SOURCE_DATE_EPOCH=$(date +%s) apt_repository "$1" "$2"',
              work / "later/apt", deb)
     return work / "later"
 
@@ -49,8 +48,7 @@ def other_key_repository(work):
     """The later repository signed with another key."""
     folder = work / "other-key"
     shutil.copytree(later_repository(work), folder)
-    channels('SIGN_OPENPGP_PASSWORD_FILE=; gnupg_home=$PWD/gnupg-other; '
-             'mkdir -m 700 "$gnupg_home"; '
+    channels('SIGN_OPENPGP_PASSWORD_FILE=; gnupg_home=$(mktemp -d); '
              'gpg_run --passphrase "" --quick-gen-key "Somebody else <other@example.org>" '
              'ed25519 sign 1d; '
              "openpgp_key=$(gpg_run --with-colons --list-secret-keys "

@@ -10,8 +10,8 @@ import sys
 
 import pytest
 
-from releasing import (RELEASES, SOURCE, VERSION, channel_signing, files_of, keyring_folder,
-                       made_from, run)
+from releasing import (RELEASES, SOURCE, VERSION, channel_signing, files_of, made_from,
+                       run, run_channels)
 
 SIGNED = RELEASES / "signed-a"
 KEYRING = SIGNED / "korvex-remote-archive-keyring.gpg"
@@ -152,15 +152,19 @@ SETTINGS = {
 def test_settings_refused(row, tmp_path):
     settings, finding = SETTINGS[row]
     (tmp_path / "wrong-password").write_text("not the passphrase\n")
-    environment = {**os.environ, **channel_signing(),
-                   **{name: value.replace("FOLDER", str(tmp_path))
-                      for name, value in settings.items()}}
-    with keyring_folder() as folder:
-        done = subprocess.run(
-            ["bash", "-c", 'source "$0"; fail() { echo "$*" >&2; exit 1; }; channel_settings',
-             SOURCE / "scripts/release/channels.sh"],
-            cwd=folder, env=environment, capture_output=True, text=True)
+    done, left = run_channels("channel_settings", settings={
+        name: value.replace("FOLDER", str(tmp_path)) for name, value in settings.items()})
     assert done.returncode != 0, "the settings are taken"
     assert finding in done.stderr, f"the release says:\n{done.stderr}"
+    assert not left, f"the refused settings leave a keyring behind: {left}"
     # A failed signature takes away the file gpg wrote it to, and the check signs on trial.
     assert stat.S_ISCHR(os.stat("/dev/null").st_mode), "checking the settings removed /dev/null"
+
+
+def test_settings_taken_in_a_deep_checkout(tmp_path):
+    """gpg-agent's sockets have at most 107 bytes of path, and a checkout may be deeper."""
+    checkout = tmp_path / ("a-folder-with-a-long-name/" * 5)
+    checkout.mkdir(parents=True)
+    done, left = run_channels("channel_settings", cwd=checkout)
+    assert done.returncode == 0, f"the release says:\n{done.stderr}"
+    assert not left, f"the keyring is left behind: {left}"
