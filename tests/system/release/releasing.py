@@ -111,15 +111,15 @@ def make_keys():
     run("openssl", "pkcs12", "-export", "-in", KEYS / "certificate.pem", "-inkey",
         KEYS / "key.pem", "-passout", f"file:{KEYS / 'password'}", "-out", KEYS / "signer.p12")
 
-    gnupg = KEYS / "openpgp"
-    gnupg.mkdir(mode=0o700)
     (KEYS / "openpgp.password").write_text(os.urandom(16).hex() + "\n")
-    gpg = ["gpg", "--homedir", gnupg, "--batch", "--quiet", "--pinentry-mode", "loopback",
-           "--passphrase-file", KEYS / "openpgp.password"]
-    run(*gpg, "--quick-gen-key", "KORVEX Remote test archive <archive@example.org>", "ed25519",
-        "sign", "2d")
-    (KEYS / "openpgp.asc").write_text(run(*gpg, "--armor", "--export-secret-keys").stdout)
-    run("gpgconf", "--homedir", gnupg, "--kill", "all")
+    # The keyring in a short temporary folder, since gpg-agent makes its sockets there.
+    with tempfile.TemporaryDirectory() as gnupg:
+        gpg = ["gpg", "--homedir", gnupg, "--batch", "--quiet", "--pinentry-mode", "loopback",
+               "--passphrase-file", KEYS / "openpgp.password"]
+        run(*gpg, "--quick-gen-key", "KORVEX Remote test archive <archive@example.org>",
+            "ed25519", "sign", "2d")
+        (KEYS / "openpgp.asc").write_text(run(*gpg, "--armor", "--export-secret-keys").stdout)
+        run("gpgconf", "--homedir", gnupg, "--kill", "all")
 
     tsa = KEYS / "tsa"
     tsa.mkdir(mode=0o700)
