@@ -72,7 +72,7 @@ channel_settings() {
 
     # A private folder of its own with a short path: gpg-agent's sockets are made in it, and a
     # socket's path may not be longer than 107 bytes, which a checkout's build folder can be.
-    # Removed when the release ends, however it ends.
+    # Removed when the release ends, fails or is interrupted.
     gnupg_home=$(mktemp -d "${TMPDIR:-/tmp}/remote-gnupg.XXXXXXXX") \
         || fail "could not make a folder for the OpenPGP keyring"
     trap gpg_done EXIT
