@@ -11,7 +11,8 @@ packages=(
     librsvg2-bin dbus-daemon at-spi2-core lintian desktop-file-utils appstream devscripts
     g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix
     wine wine64 msitools wixl locales
-    python3 python3-olefile python3-pytest osslsigncode zip unzip diffoscope-minimal
+    python3 python3-olefile python3-pytest python3-pytest-rerunfailures
+    osslsigncode zip unzip diffoscope-minimal
     debootstrap
     apt-utils gnupg gpgv python3-yaml jq
 )
